@@ -1,0 +1,24 @@
+#pragma once
+// The public state of the main window (MDIForm1) and the arena window (Form1)
+// that the world reads and writes. It lives in the core so that the simulation
+// runs without any window; the Qt windows (namespace gui) read and set it.
+
+#include <cstdint>
+#include <string>
+
+namespace MDIForm1 {
+
+// The program's folder: it holds settings/, saves/, robots/ and the rest.
+inline std::string MainDir;
+
+// Toolbar switch: no death particles when a robot is removed.
+inline std::int16_t nopoff = 0;
+
+}  // namespace MDIForm1
+
+namespace Form1 {
+
+// True while a simulation is running (not paused).
+inline bool Active = false;
+
+}  // namespace Form1

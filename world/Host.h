@@ -1,0 +1,48 @@
+#pragma once
+// The services through which the core reaches the program around it: the event
+// pump, robot consoles, the tool windows and message boxes. The GUI installs its
+// own implementation at start-up; without one (tests, the headless runner) every
+// service does nothing and every question gets its default answer.
+
+#include <string>
+
+namespace Host {
+
+enum class Answer { Ok, Cancel, Yes, No };
+
+class Services {
+ public:
+  virtual ~Services() = default;
+
+  // Lets the window system handle pending events (paint, timers) in the middle of
+  // a cycle. World-changing commands are queued by the GUI until the cycle ends.
+  virtual void PumpEvents() {}
+
+  // A message box; the title "Vivarix" is used when `title` is empty.
+  virtual void Message(const std::string& text, const std::string& title = {}) { (void)text; (void)title; }
+  // A Yes/No question; headless the answer is `fallback`.
+  virtual Answer Ask(const std::string& text, const std::string& title, Answer fallback) {
+    (void)text; (void)title;
+    return fallback;
+  }
+
+  // Robot consoles: whether robot `slot` has one open, and a line written into it.
+  virtual bool HasConsole(int slot) { (void)slot; return false; }
+  virtual void ConsoleLine(int slot, const std::string& text) { (void)slot; (void)text; }
+
+  // The robot data window (datirob).
+  virtual bool DataWindowVisible() { return false; }
+  virtual bool DataWindowShowsMemoryEarly() { return false; }
+  virtual void RefreshDataWindow(int slot) { (void)slot; }
+
+  // The gene-activations window (ActivForm).
+  virtual bool GeneActivationsVisible() { return false; }
+  virtual void DrawGeneActivity(int slot) { (void)slot; }
+};
+
+// The installed services; never null (the empty services when none is installed).
+Services& Get();
+// Installs `s` (not owned); nullptr restores the empty services.
+void Install(Services* s);
+
+}  // namespace Host

@@ -1,0 +1,149 @@
+#include "world/Numbers.h"
+
+#include <cfenv>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace Numbers {
+
+double RoundHalfEven(double x) {
+  if (std::isnan(x)) return 0.0;
+  if (std::isinf(x)) return x;
+  // nearbyint rounds in the current mode, which is to-nearest-even unless changed.
+  double r = std::floor(x);
+  double diff = x - r;
+  if (diff > 0.5) return r + 1.0;
+  if (diff < 0.5) return r;
+  return std::fmod(r, 2.0) == 0.0 ? r : r + 1.0;
+}
+
+double Fix(double x) { return std::isnan(x) ? 0.0 : std::trunc(x); }
+double Int(double x) { return std::isnan(x) ? 0.0 : std::floor(x); }
+
+std::int64_t RoundClamp(double x, std::int64_t lo, std::int64_t hi) {
+  if (std::isnan(x)) return lo <= 0 && 0 <= hi ? 0 : lo;
+  double r = RoundHalfEven(x);
+  if (r <= static_cast<double>(lo)) return lo;
+  if (r >= static_cast<double>(hi)) return hi;
+  return static_cast<std::int64_t>(r);
+}
+
+std::int16_t ToInt16(double x) { return static_cast<std::int16_t>(RoundClamp(x, -32768, 32767)); }
+std::int32_t ToInt32(double x) {
+  return static_cast<std::int32_t>(RoundClamp(x, std::numeric_limits<std::int32_t>::min(),
+                                              std::numeric_limits<std::int32_t>::max()));
+}
+
+std::int16_t Clamp16(std::int64_t v) {
+  if (v < -32768) return -32768;
+  if (v > 32767) return 32767;
+  return static_cast<std::int16_t>(v);
+}
+
+std::int32_t Clamp32(std::int64_t v) {
+  if (v < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
+  if (v > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
+  return static_cast<std::int32_t>(v);
+}
+
+std::int16_t ClampRange16(std::int64_t v, std::int16_t lo, std::int16_t hi) {
+  if (v < lo) return lo;
+  if (v > hi) return hi;
+  return static_cast<std::int16_t>(v);
+}
+
+float ClampSingle(double x, double lo, double hi) {
+  if (std::isnan(x)) return 0.0f;
+  if (x < lo) x = lo;
+  if (x > hi) x = hi;
+  return static_cast<float>(x);
+}
+
+std::int64_t Mod(std::int64_t a, std::int64_t b) {
+  if (b == 0) return 0;
+  return a % b;
+}
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+double ReadRadix(std::string_view s, std::size_t i, int radix) {
+  double v = 0;
+  for (; i < s.size(); ++i) {
+    char c = s[i];
+    int d;
+    if (IsDigit(c)) d = c - '0';
+    else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
+    else break;
+    if (d >= radix) break;
+    v = v * radix + d;
+  }
+  return v;
+}
+
+}  // namespace
+
+double Val(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\r' || s[i] == '\n')) ++i;
+  if (i + 1 < s.size() && s[i] == '&') {
+    char p = s[i + 1];
+    if (p == 'H' || p == 'h') return ReadRadix(s, i + 2, 16);
+    if (p == 'O' || p == 'o') return ReadRadix(s, i + 2, 8);
+    return 0.0;
+  }
+  std::string num;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) num += s[i++];
+  bool digits = false;
+  while (i < s.size() && IsDigit(s[i])) { num += s[i++]; digits = true; }
+  if (i < s.size() && s[i] == '.') {
+    num += s[i++];
+    while (i < s.size() && IsDigit(s[i])) { num += s[i++]; digits = true; }
+  }
+  if (!digits) return 0.0;
+  if (i < s.size() && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
+    std::size_t j = i + 1;
+    std::string exp = "e";
+    if (j < s.size() && (s[j] == '+' || s[j] == '-')) exp += s[j++];
+    bool expDigits = false;
+    while (j < s.size() && IsDigit(s[j])) { exp += s[j++]; expDigits = true; }
+    if (expDigits) num += exp;
+  }
+  double v = std::strtod(num.c_str(), nullptr);
+  if (!std::isfinite(v)) return 0.0;
+  return v;
+}
+
+namespace {
+
+// Shortest text of v with at most `digits` significant digits, "%G" style:
+// fixed notation unless the exponent is below -4 or at least `digits`.
+std::string Format(double v, int digits) {
+  if (std::isnan(v)) return "NaN";
+  if (std::isinf(v)) return v < 0 ? "-Inf" : "Inf";
+  if (v == 0.0) return "0";
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*G", digits, v);
+  std::string s(buf);
+  // Drop the zero before the point of a number between -1 and 1.
+  if (s.rfind("0.", 0) == 0) s.erase(0, 1);
+  else if (s.rfind("-0.", 0) == 0) s.erase(1, 1);
+  return s;
+}
+
+std::string Signed(std::string s) { return s[0] == '-' ? s : " " + s; }
+
+}  // namespace
+
+std::string Plain(double v) { return Format(v, 15); }
+std::string PlainSingle(float v) { return Format(static_cast<double>(v), 7); }
+std::string Plain(std::int64_t v) { return std::to_string(v); }
+
+std::string Str(double v) { return Signed(Plain(v)); }
+std::string StrSingle(float v) { return Signed(PlainSingle(v)); }
+std::string Str(std::int64_t v) { return Signed(Plain(v)); }
+
+}  // namespace Numbers

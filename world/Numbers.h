@@ -1,0 +1,61 @@
+#pragma once
+// The few numeric helpers every module uses: rounding, clamping into fixed-width
+// fields, and the conversions between numbers and text. Real numbers are taken to
+// integers half to even; fractions are dropped only where a caller says so.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace Numbers {
+
+// Nearest integer, halves to the even neighbour (2.5 -> 2, 3.5 -> 4); NaN gives 0.
+double RoundHalfEven(double x);
+
+// Drops the fraction (towards zero) and floors (towards minus infinity).
+double Fix(double x);
+double Int(double x);
+
+// x taken to the nearest integer (half to even) and clamped to lo..hi; NaN gives 0.
+// This is the only way a real enters an integer field or a memory cell.
+std::int64_t RoundClamp(double x, std::int64_t lo, std::int64_t hi);
+std::int16_t ToInt16(double x);   // -32768..32767
+std::int32_t ToInt32(double x);   // -2147483648..2147483647
+
+// Integers clamped into narrower fields (counters saturate instead of wrapping).
+std::int16_t Clamp16(std::int64_t v);
+std::int32_t Clamp32(std::int64_t v);
+std::int16_t ClampRange16(std::int64_t v, std::int16_t lo, std::int16_t hi);
+
+// A real clamped to lo..hi with NaN mapped to 0 (for Single fields).
+float ClampSingle(double x, double lo, double hi);
+
+// Remainder with the sign of the dividend (-8 mod 7 = -1); b == 0 gives 0.
+std::int64_t Mod(std::int64_t a, std::int64_t b);
+
+// Flags are 16-bit -1 (true) and 0 (false).
+constexpr std::int16_t Flag(bool b) { return b ? std::int16_t(-1) : std::int16_t(0); }
+
+// The number at the start of a text: leading blanks skipped, reading stops at the
+// first character that cannot continue a number, "." is the decimal point, an
+// exponent ("1E3") is read, "&H" and "&O" prefixes are read; no number gives 0.
+double Val(std::string_view text);
+
+// The signed form: a blank before a non-negative number, "-" before a negative one,
+// no zero before the point of a number between -1 and 1 (" 5", "-3", " .5").
+// Singles keep at most 7 significant digits, Doubles 15; beyond, the exponent
+// form "1E+07" is used.
+std::string Str(double v);        // a Double
+std::string StrSingle(float v);   // a Single
+std::string Str(std::int64_t v);  // an integer
+inline std::string Str(int v) { return Str(static_cast<std::int64_t>(v)); }
+inline std::string Str(std::int16_t v) { return Str(static_cast<std::int64_t>(v)); }
+
+// The plain form: the same digits without the leading blank ("5", "-3", ".5").
+std::string Plain(double v);
+std::string PlainSingle(float v);
+std::string Plain(std::int64_t v);
+inline std::string Plain(int v) { return Plain(static_cast<std::int64_t>(v)); }
+inline std::string Plain(std::int16_t v) { return Plain(static_cast<std::int64_t>(v)); }
+
+}  // namespace Numbers
