@@ -1,0 +1,4 @@
+#pragma once
+// Functions that built modules call but whose own modules are not built yet.
+// Each stands in its final namespace with its final signature; its module takes
+// it over (and removes it from here) when it is built.
