@@ -21,4 +21,8 @@ namespace Form1 {
 // True while a simulation is running (not paused).
 inline bool Active = false;
 
+// Cycles since the last switch of the mutation-rate oscillation; the cycle driver
+// adds 1 per cycle (saturating).
+inline std::int32_t MutCyc = 0;
+
 }  // namespace Form1

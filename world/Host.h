@@ -38,6 +38,9 @@ class Services {
   // The gene-activations window (ActivForm).
   virtual bool GeneActivationsVisible() { return false; }
   virtual void DrawGeneActivity(int slot) { (void)slot; }
+
+  // The main window's robot menu items are disabled (no robot selected).
+  virtual void DisableRobotsMenu() {}
 };
 
 // The installed services; never null (the empty services when none is installed).

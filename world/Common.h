@@ -1,0 +1,72 @@
+#pragma once
+// The plane vector of the world and the shared sources of chance.
+//
+// All chance of the program comes from one seedable uniform generator. The number
+// and order of the draws is part of the behaviour: a seed and an input give one
+// world, so no caller may add, drop or reorder draws.
+
+#include <cstdint>
+#include <functional>
+
+// X to the right and Y downward (screen order), in twips. Z is no coordinate: every
+// constructor sets it to 0 and VecLength leaves the length it computed there.
+struct Vector {
+  float X = 0;
+  float Y = 0;
+  float Z = 0;
+
+  friend bool operator==(const Vector&, const Vector&) = default;
+};
+
+namespace Common {
+
+// Vector operations; each result has Z = 0.
+Vector VecMake(double x, double y);
+Vector VecAdd(const Vector& a, const Vector& b);
+Vector VecSub(const Vector& a, const Vector& b);
+Vector VecScale(const Vector& v, float k);
+float VecDot(const Vector& a, const Vector& b);
+float VecCross(const Vector& a, const Vector& b);
+float VecLengthSq(const Vector& v);
+// The length; it is also stored into v.Z.
+float VecLength(Vector& v);
+inline float VecLength(Vector&& v) { return VecLength(v); }
+// 1 / length, or -1 for the zero vector.
+float VecInvLength(const Vector& v);
+// The unit vector along v; the zero vector stays zero.
+Vector VecUnit(const Vector& v);
+Vector VecMax(const Vector& a, const Vector& b);
+Vector VecMin(const Vector& a, const Vector& b);
+// a if a > b, else b (so a NaN in `a` gives b); MinSingle likewise with <.
+float MaxSingle(float a, float b);
+float MinSingle(float a, float b);
+
+// The uniform generator: one draw, 0 <= u < 1.
+float Rnd();
+// Restarts the generator's sequence from `seed`.
+void SeedRandom(std::int32_t seed);
+// Replaces the generator by `source` (each call one draw); an empty function puts
+// the generator back. Tests use it to script the draws.
+void SetUniformSource(std::function<float()> source);
+
+// floor(u * (high - low + 1) + low): a uniform integer in low..high for integer
+// arguments. RandomInt(low, 0) with low above 0 is 0 and takes no draw.
+std::int32_t RandomInt(double low, double high);
+// u * (b - a + 1) + a taken to the nearest integer, halves to even: a..b + 1 with
+// the two ends half as likely as the inner values.
+std::int32_t RandomRound(std::int32_t a, std::int32_t b);
+// A standard normal deviate (polar method; every second call returns the spare).
+float GaussDeviate();
+// mean + sd * GaussDeviate(), clamped to -32000..32000; 1 (and no draw) when sd or
+// mean lies outside 0..32000 or is not a number.
+float GaussClamped(float sd, float mean);
+
+// The spare deviate of GaussDeviate. It survives between calls and between
+// simulations; nothing in the program clears it.
+struct GaussSpareState {
+  bool HasSpare = false;
+  float Spare = 0;
+};
+extern GaussSpareState GaussSpare;
+
+}  // namespace Common

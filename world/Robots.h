@@ -1,0 +1,160 @@
+#pragma once
+// The robot table: every robot of the world lives in one slot of RobotTable as one
+// plain RobotRecord value, and every other module reaches robots by slot index.
+//
+// Slots 0..10000 are allocated once for the whole run. Slot 0 never holds a robot
+// and slot 10000 is never handed out, so at most 9999 robots live (slots 1..9999).
+// A slot is live while its Exist flag is -1; a free slot keeps the stale values of
+// its last robot until it is handed out again.
+
+#include "dna/DefRecord.h"
+#include "dna/DnaElement.h"
+#include "dna/NeoMutations.h"
+#include "world/Common.h"
+#include "world/Ties.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+constexpr int RobotTableSize = 10001;  // slots 0..10000
+constexpr int MaxRobotSlot = 9999;     // highest slot a robot may take
+constexpr int MemoryCellCount = 1001;  // locations 0..1000; the DNA never reaches 0
+constexpr int DnaUsageCountSize = 21;  // entries 0..20
+constexpr int SkinSize = 14;           // entries 0..13
+constexpr int MoveCommandCount = 4;    // up, dn, dx, sx
+
+// One robot. Flags are 16-bit -1/0. Units: twips, cycles, radians.
+struct RobotRecord {
+  std::int16_t Exist = 0;         // the slot holds a live robot
+  float Radius = 0;               // always Robots::BodyToRadius(Body)
+  std::int16_t PolygonSides = 0;  // sides in the polygon drawing mode
+  std::int16_t Veg = 0;           // vegetable: fed by the sun
+  std::int16_t Wall = 0;          // wall block of the wall tool
+  std::int16_t Corpse = 0;        // dead body in corpse mode
+  std::int16_t Fixed = 0;         // cannot move (from memory cell fixpos)
+  std::int16_t EyeWatched = 0;    // another robot read one of this robot's eye cells
+  std::int16_t NewMove = 0;       // voluntary force not multiplied by mass
+  Vector Pos;
+  Vector Vel;                     // twips per cycle
+  Vector ForceSum;                // forces of this cycle; cleared by the motion step
+  Vector ResistForce;             // subtracted from ForceSum once per cycle
+  float FrictionThreshold = 0;    // static friction, set only while at rest
+  float AddedMass = 0;            // added mass from the fluid
+  float Aim = 0;                  // heading
+  Vector AimVector;               // (cos Aim, sin Aim, 0)
+  float LastSkinAim = 0;          // Aim of the cached skin points
+  float Spin = 0;                 // angular velocity added to the heading each cycle
+  float SpareSingle = 0;          // carried only by robot files
+  std::array<TieRecord, TieListSize> Ties{};
+  std::array<std::int16_t, DnaUsageCountSize> DnaUsageCounts{};
+  float Nrg = 0;
+  float PrevNrg = 0;              // Nrg when the senses were last filled
+  float Body = 0;                 // 0..32000; one unit of body stands for 10 energy
+  float PrevBody = 0;
+  float MultibotBody = 0;         // own Body plus the bodies of tied partners while Multibot
+  float Mass = 0;                 // Shell/200 + Body/1000, within 1..32000
+  float Shell = 0;
+  float Slime = 0;
+  float Waste = 0;
+  float PWaste = 0;               // permanent waste
+  float Poison = 0;
+  float Venom = 0;
+  std::int16_t Paralyzed = 0;
+  float ParalysisCycles = 0;
+  float NumTies = 0;
+  std::int16_t Multibot = 0;      // the robot has a hardened tie
+  std::int16_t Poisoned = 0;
+  float PoisonCycles = 0;
+  float BuoyancyLevel = 0;
+  std::int16_t DecayCounter = 0;  // corpse decay cycle counter
+  std::int32_t Kills = 0;
+  std::int16_t Dead = 0;          // queued for removal at the end of this cycle
+  std::int16_t PLoc = 0;          // cell zeroed each cycle while poisoned
+  std::int16_t VLoc = 0;          // cell forced each cycle while paralyzed
+  std::int16_t VenVal = 0;        // value forced into VLoc
+  std::int32_t VirusTimer = 0;
+  std::array<DefRecord, DefTableSize> DefNames{};  // used from slot 1
+  std::int16_t DefCount = 0;      // next free DefNames slot
+  std::array<std::int16_t, MemoryCellCount> MemoryCells{};
+  std::vector<DnaElement> Dna;    // used from index 1, ended by the end element
+  std::int32_t SeenIndex = 0;     // robot slot (SeenKind 0) or obstacle slot (1); 0 nothing
+  std::int16_t SeenKind = 0;
+  std::int32_t UniqueId = 0;      // never reused within a simulation
+  MutablesRecord Mutables;
+  std::int32_t NextPointCycle = 0;     // age of the next point mutation
+  std::int32_t NextPointPosition = 0;  // DNA position of the next point mutation
+  std::int16_t CondCount = 0;     // conditions met in the last DNA run
+  // The robot's console is a window of the program: Host::Get().HasConsole(slot).
+  std::int16_t OffspringCount = 0;     // at most 32000
+  std::int16_t OverallMutations = 0;   // along the line of descent
+  std::int16_t NewMutations = 0;       // since birth
+  std::int32_t ParentId = 0;      // UniqueId of the parent; 0 for inserted robots
+  std::int32_t Age = 0;
+  std::int32_t BirthCycle = 0;    // TotalCycles at birth
+  std::int16_t GeneCount = 0;
+  std::int16_t Generation = 0;
+  std::string OwnerName;          // internet name of the last owner; empty: the local user
+  std::string FName;              // species key: DNA file name, "Corpse" or "Wall"
+  std::int16_t DnaLength = 0;     // position of the end element
+  std::string MutationDetails;    // mutation log, newest first, CR LF separated
+  std::array<std::int16_t, SkinSize> Skin{};        // pairs (length, angle x 100)
+  std::array<std::int16_t, SkinSize> SkinPoints{};  // cached, relative to Pos
+  std::int32_t Color = 0;         // &HBBGGRR
+  std::int16_t Highlight = 0;     // drawn with a yellow ring
+  std::array<std::int16_t, MoveCommandCount> LastMoveCommands{};
+  std::int32_t VirusShotIndex = 0;             // shot slot of the stored virus; 0 none
+  std::vector<std::int16_t> GeneActivations;   // flags 0..GeneCount
+  std::int16_t OldSlot = 0;       // slot at save time
+  std::int16_t DisableVision = 0;
+  std::int16_t DisableDNA = 0;
+  std::int16_t DisableMovementSysvars = 0;
+  std::int16_t DisableReproduction = 0;
+  std::int16_t VirusImmune = 0;
+  std::int16_t SubSpecies = 0;
+
+  friend bool operator==(const RobotRecord&, const RobotRecord&) = default;
+};
+
+// The robot table, slots 0..10000.
+extern std::vector<RobotRecord> RobotTable;
+// Highest slot that may be live (no live slot lies above it); 0 when empty. Every
+// pass over the robots runs from 1 to this value, read once at its start.
+extern std::int16_t HighestRobotSlot;
+// Slot of the robot the user selected; below 1 means none.
+extern std::int16_t FocusedRobot;
+// The highest memory cell, 1000.
+extern std::int16_t MemoryTop;
+
+// The census of the robot update. The running counts are raised during the cycle;
+// at the start of the next robot update they are latched into the totals, which are
+// the counts of the last completed census.
+extern std::int16_t PopulationCount;  // live robots of every kind
+extern std::int16_t NotVegsCount;     // live robots that are neither vegetables nor corpses
+extern std::int16_t VegsCount;        // vegetables
+extern std::int16_t TotalObjects;     // latched PopulationCount
+extern std::int16_t TotalBots;        // latched NotVegsCount: the regulated population
+extern std::int16_t TotalVegs;        // latched VegsCount
+
+namespace Robots {
+
+// The lowest free slot (never 10000), blank and with a fresh UniqueId, Exist still
+// false; HighestRobotSlot is raised to it. 0 when every slot 1..9999 is live, and
+// then nothing changes.
+std::int16_t FirstFreeRobotSlot();
+
+// Removes the robot in `slot`. -1 stands for FocusedRobot and is replaced by it in
+// the caller's variable. A slot outside 1..9999 or not live is left alone.
+void RemoveRobot(std::int16_t& slot);
+
+// The radius of a robot of the given body: 60 with FixBotRadii, otherwise the
+// radius of a sphere of volume body x 905 (a body below 1 counts as 1).
+float BodyToRadius(float body);
+
+// Offsets along a heading a (radians), to the nearest integer (halves to even);
+// 0 when the result does not fit 16 bits. (a, d, 0, 0, 0) gives (d cos a, -d sin a).
+std::int16_t RotatedX(float a, std::int16_t x1, std::int16_t x2, std::int16_t y1, std::int16_t y2);
+std::int16_t RotatedY(float a, std::int16_t x1, std::int16_t x2, std::int16_t y1, std::int16_t y2);
+
+}  // namespace Robots
