@@ -14,6 +14,9 @@ inline std::string MainDir;
 // Toolbar switch: no death particles when a robot is removed.
 inline std::int16_t nopoff = 0;
 
+// The contest indicator picture is shown (while a contest runs).
+inline bool F1Piccy = false;
+
 }  // namespace MDIForm1
 
 namespace Form1 {

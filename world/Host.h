@@ -41,6 +41,14 @@ class Services {
 
   // The main window's robot menu items are disabled (no robot selected).
   virtual void DisableRobotsMenu() {}
+
+  // The contest window and the main window's contest indicator show the contest
+  // state (F1Mode::ContestWindow, MDIForm1::F1Piccy) anew.
+  virtual void RefreshContestWindow() {}
+  // The league window: its highlights cleared, its list shown anew (the league or
+  // the challengers, whichever of its buttons is down).
+  virtual void ClearLeagueHighlights() {}
+  virtual void RefreshLeagueList() {}
 };
 
 // The installed services; never null (the empty services when none is installed).

@@ -13,6 +13,12 @@ namespace Database {
 void RecordRobot(int) {}
 }  // namespace Database
 
+namespace F1Mode {
+void LeagueRoundDone() {}
+void NextLeagueMatch() {}
+void LeagueMove(const std::string&) {}
+}  // namespace F1Mode
+
 namespace HDRoutines {
 void AssignUniqueId(int slot) {
   // 32-bit ids: after the largest one the count starts again at 1.
@@ -22,6 +28,17 @@ void AssignUniqueId(int slot) {
   RobotTable[slot].UniqueId = LiveSettings.LastUniqueId;
 }
 }  // namespace HDRoutines
+
+namespace IntOpts {
+std::string OrganismFileName() { return {}; }
+bool FtpUpload(const std::string&, const std::string&, const std::string&) { return false; }
+bool FetchOrganisms(std::int16_t, std::int16_t) { return false; }
+bool FetchPopulations() { return false; }
+}  // namespace IntOpts
+
+namespace LogForm {
+void AddLog(const std::string&) {}
+}  // namespace LogForm
 
 namespace Obstacles {
 void StepObstacles() {}

@@ -20,10 +20,32 @@ namespace Database {
 void RecordRobot(int slot);
 }  // namespace Database
 
+namespace F1Mode {
+// Leagues: the end of a challenger's run, the set-up of the next match, and the
+// league move after a contest decided for the species `winnerKey`.
+void LeagueRoundDone();
+void NextLeagueMatch();
+void LeagueMove(const std::string& winnerKey);
+}  // namespace F1Mode
+
 namespace HDRoutines {
 // Gives the robot in `slot` a fresh UniqueId: LiveSettings.LastUniqueId + 1.
 void AssignUniqueId(int slot);
 }  // namespace HDRoutines
+
+namespace IntOpts {
+// The internet exchange.
+std::string OrganismFileName();
+bool FtpUpload(const std::string& remoteName, const std::string& localPath,
+               const std::string& serverFolder);
+bool FetchOrganisms(std::int16_t budget, std::int16_t teleporter);
+bool FetchPopulations();
+}  // namespace IntOpts
+
+namespace LogForm {
+// A time-stamped line of the internet log.
+void AddLog(const std::string& text);
+}  // namespace LogForm
 
 namespace Obstacles {
 // The per-cycle update of the obstacles.
