@@ -42,6 +42,22 @@ class Services {
   // The main window's robot menu items are disabled (no robot selected).
   virtual void DisableRobotsMenu() {}
 
+  // A file-save dialog: title, initial folder, initial file name and a filter of
+  // "description|pattern" pairs; the chosen file's path, or the empty text when
+  // cancelled (headless: always cancelled).
+  virtual std::string SaveFileDialog(const std::string& title, const std::string& folder,
+                                     const std::string& fileName, const std::string& filter) {
+    (void)title; (void)folder; (void)fileName; (void)filter;
+    return {};
+  }
+  // The settings dialog's database options are enabled (true) or locked while the
+  // database of dying robots is open (false); "Stop Database Recording" gets the
+  // opposite state.
+  virtual void DBOptsEnable(bool enable) { (void)enable; }
+  // The arena window shows the hourglass pointer (true) or the normal one (false)
+  // while a file is written or read.
+  virtual void BusyPointer(bool busy) { (void)busy; }
+
   // The contest window and the main window's contest indicator show the contest
   // state (F1Mode::ContestWindow, MDIForm1::F1Piccy) anew.
   virtual void RefreshContestWindow() {}

@@ -9,10 +9,6 @@ namespace DNAExecution {
 void RunAllGenomes() {}
 }  // namespace DNAExecution
 
-namespace Database {
-void RecordRobot(int) {}
-}  // namespace Database
-
 namespace F1Mode {
 void LeagueRoundDone() {}
 void NextLeagueMatch() {}

@@ -3,22 +3,24 @@
 // Each stands in its final namespace with its final signature; its module takes
 // it over (and removes it from here) when it is built.
 
+#include "settings/SettingsRecord.h"
+
+#include <array>
 #include <cstdint>
 #include <string>
 
 // Counts of world tables still to come (their modules take them over).
 inline std::int16_t ObstacleCount = 0;    // obstacles in slots 1..ObstacleCount
 inline std::int16_t TeleporterCount = 0;  // teleporters in slots 1..TeleporterCount
+// The internet population table: the species of every population file read, in
+// entries 0..InternetSpeciesCount-1 (Teleport takes them over).
+inline std::array<SpeciesRecord, SpeciesTableSize> InternetSpeciesTable{};
+inline std::int16_t InternetSpeciesCount = 0;
 
 namespace DNAExecution {
 // Runs the DNA of every robot that may run, in slot order.
 void RunAllGenomes();
 }  // namespace DNAExecution
-
-namespace Database {
-// Appends the row of the robot in `slot` to the open database of dying robots.
-void RecordRobot(int slot);
-}  // namespace Database
 
 namespace F1Mode {
 // Leagues: the end of a challenger's run, the set-up of the next match, and the

@@ -1,6 +1,7 @@
 #include "world/Robots.h"
 
 #include "settings/SettingsRecord.h"
+#include "storage/Database.h"
 #include "world/Forms.h"
 #include "world/Host.h"
 #include "world/Numbers.h"
