@@ -114,7 +114,7 @@ int WriteWholeFile(const std::filesystem::path& path, const std::string& text) {
 std::string NumText(std::int64_t value) { return Numbers::Plain(value); }
 
 std::filesystem::path DatabasePath(const std::string& name) {
-  if (name.empty()) return {};
+  if (name.empty() || MDIForm1::MainDir.empty()) return {};
   // "C:\..." is a path of another system, never one inside this program's folder.
   bool foreignDrive = name.size() >= 2 && name[1] == ':';
   if (!foreignDrive && stringops::StaysInsideMainDir(name)) return stringops::NativePath(name);

@@ -28,7 +28,7 @@ std::string NumText(std::int64_t value);
 // lives: the name as it stands when it stays inside the program's folder; else its
 // plain file name in the program's "database" folder, since the name may come
 // from someone else's settings or simulation file. Empty when the name is empty
-// or holds no usable file name.
+// or holds no usable file name, or before the program's folder is known.
 std::filesystem::path DatabasePath(const std::string& name);
 
 // When `path` is not empty: creates (or empties) the database file and writes the
