@@ -87,10 +87,16 @@ TEST_F(CycleTest, PopulationSampledEveryTenCycles) {
   TotalVegs = 3;
   Master::AdvanceCycle();  // cycle 0: sampled, vegetables left out
   EXPECT_EQ(PopulationHistory[1], 7);
-  TotalBots = 8;
-  for (int i = 0; i < 9; ++i) Master::AdvanceCycle();  // cycles 1..9
+  // The robot update latches the census of the (empty) table every cycle, so the
+  // counts of the last census are set again before each cycle.
+  for (int i = 0; i < 9; ++i) {  // cycles 1..9
+    TotalBots = 8;
+    Master::AdvanceCycle();
+  }
   EXPECT_EQ(PopulationHistory[1], 7);
   Cost(CostIndex::DynamicCostsIncludePlants) = 1;
+  TotalBots = 8;
+  TotalVegs = 3;
   Master::AdvanceCycle();  // cycle 10
   EXPECT_EQ(PopulationHistory[1], 11);
   EXPECT_EQ(PopulationHistory[2], 7);

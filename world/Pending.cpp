@@ -36,26 +36,68 @@ namespace LogForm {
 void AddLog(const std::string&) {}
 }  // namespace LogForm
 
+namespace NeoMutations {
+void ApplyMutations(std::int16_t, std::int16_t) {}
+}  // namespace NeoMutations
+
 namespace Obstacles {
 void StepObstacles() {}
+void PushRobotOutOfObstacles(std::int16_t) {}
 }  // namespace Obstacles
 
+namespace Physics {
+void ComputeAddedMass(std::int16_t) {}
+void ComputeMass(std::int16_t) {}
+void EdgeCollision(std::int16_t) {}
+void TieSprings(std::int16_t) {}
+void HoldTieAngles(std::int16_t) {}
+void GatherForces(std::int16_t) {}
+void RobotCollisions(std::int16_t) {}
+}  // namespace Physics
+
 namespace Robots {
-void StepRobots() {}
+void ChargeUpkeep(std::int16_t) {}
+void ParalysisPoisonTick(std::int16_t) {}
+void UpdateFixed(std::int16_t) {}
+void TieMemoryWrite(std::int16_t) {}
+void InheritMemory(std::int16_t) {}
+float UpdateAim(std::int16_t robot) { return RobotTable[robot].Aim; }
+void TickVirus(std::int16_t) {}
+void IntegrateMotion(std::int16_t) {}
+void ProduceSubstances(std::int16_t) {}
+void HandleWaste(std::int16_t) {}
+void ShootIfCommanded(std::int16_t) {}
+void HandleBody(std::int16_t) {}
+void EnergyDropCheck(std::int16_t) {}
+void SetBuoyancy(std::int16_t) {}
+void QueueReproduction(std::int16_t) {}
+void TieToSeenRobot(std::int16_t) {}
+void AgeRobot(std::int16_t) {}
+void TestForDeath(std::int16_t) {}
+void MakeOffspring(std::int16_t&, std::int16_t) {}
 }  // namespace Robots
+
+namespace Senses {
+void ClearHitSenses(std::int16_t) {}
+void FillSenseMemory(std::int16_t) {}
+}  // namespace Senses
 
 namespace Shots_Module {
 void StepShots() {}
 void DeathParticles(int) {}
 bool FreeShot(std::int32_t) { return false; }
+void DecayCorpse(std::int16_t) {}
 }  // namespace Shots_Module
 
 namespace Teleport {
 void StepTeleporters() {}
+void CheckTeleporters(std::int16_t) {}
 }  // namespace Teleport
 
 namespace Ties {
 void CutAllTies(int) {}
+void TieCommands(std::int16_t) {}
+void ReadTiePartner(std::int16_t) {}
 }  // namespace Ties
 
 namespace Vegs {

@@ -49,15 +49,60 @@ namespace LogForm {
 void AddLog(const std::string& text);
 }  // namespace LogForm
 
+namespace NeoMutations {
+// The mutations of one robot: during life (`reproducing` 0) or at birth (-1).
+void ApplyMutations(std::int16_t robot, std::int16_t reproducing);
+}  // namespace NeoMutations
+
 namespace Obstacles {
 // The per-cycle update of the obstacles.
 void StepObstacles();
+// Moves the robot out of the obstacles it overlaps.
+void PushRobotOutOfObstacles(std::int16_t robot);
 }  // namespace Obstacles
 
+namespace Physics {
+// Steps of the robot update: added mass in a fluid, mass, field edges, tie springs
+// and held tie angles, the gathered forces, collisions with other robots.
+void ComputeAddedMass(std::int16_t robot);
+void ComputeMass(std::int16_t robot);
+void EdgeCollision(std::int16_t robot);
+void TieSprings(std::int16_t robot);
+void HoldTieAngles(std::int16_t robot);
+void GatherForces(std::int16_t robot);
+void RobotCollisions(std::int16_t robot);
+}  // namespace Physics
+
 namespace Robots {
-// The robot half of one cycle: the census latch, the four passes, births, deaths.
-void StepRobots();
+// Steps of the robot update, in the order the passes run them.
+void ChargeUpkeep(std::int16_t robot);
+void ParalysisPoisonTick(std::int16_t robot);
+void UpdateFixed(std::int16_t robot);
+void TieMemoryWrite(std::int16_t robot);
+void InheritMemory(std::int16_t robot);
+float UpdateAim(std::int16_t robot);  // the new heading before spin
+void TickVirus(std::int16_t robot);
+void IntegrateMotion(std::int16_t robot);
+void ProduceSubstances(std::int16_t robot);
+void HandleWaste(std::int16_t robot);
+void ShootIfCommanded(std::int16_t robot);
+void HandleBody(std::int16_t robot);
+void EnergyDropCheck(std::int16_t robot);
+void SetBuoyancy(std::int16_t robot);
+void QueueReproduction(std::int16_t robot);
+void TieToSeenRobot(std::int16_t robot);
+void AgeRobot(std::int16_t robot);
+void TestForDeath(std::int16_t robot);
+// A child of `parent` (-1: the focused robot) with `share` percent of its body.
+void MakeOffspring(std::int16_t& parent, std::int16_t share);
 }  // namespace Robots
+
+namespace Senses {
+// The hit senses cleared at the start of the robot update; every sense filled for
+// the next DNA run at its end.
+void ClearHitSenses(std::int16_t robot);
+void FillSenseMemory(std::int16_t robot);
+}  // namespace Senses
 
 namespace Shots_Module {
 // One shot update.
@@ -67,16 +112,23 @@ void DeathParticles(int slot);
 // Ends the shot in `shot` when that lies within 1..ShotCapacity; returns whether
 // it did (a removed robot's stored virus).
 bool FreeShot(std::int32_t shot);
+// One decay step of the corpse in `slot`.
+void DecayCorpse(std::int16_t slot);
 }  // namespace Shots_Module
 
 namespace Teleport {
 // The per-cycle update of the teleporters.
 void StepTeleporters();
+// Sends the robot through the first teleporter whose mouth holds it.
+void CheckTeleporters(std::int16_t robot);
 }  // namespace Teleport
 
 namespace Ties {
 // Cuts every tie of the robot in `slot`, at both ends.
 void CutAllTies(int slot);
+// The robot's tie commands, and its tie partner read into the tie senses.
+void TieCommands(std::int16_t robot);
+void ReadTiePartner(std::int16_t robot);
 }  // namespace Ties
 
 namespace Vegs {

@@ -158,3 +158,47 @@ std::int16_t RotatedX(float a, std::int16_t x1, std::int16_t x2, std::int16_t y1
 std::int16_t RotatedY(float a, std::int16_t x1, std::int16_t x2, std::int16_t y1, std::int16_t y2);
 
 }  // namespace Robots
+
+// ---------------------------------------------------------------------------
+// The robot update of one cycle: four passes over the table, then births and
+// deaths.
+
+constexpr int RobotQueueSize = 10001;  // entries 1..10000; entry 0 unused
+
+// Requests of this cycle. A positive birth entry is a robot that asked to
+// reproduce; a pair of negative entries (-a, -b) is a sexual pairing request. Each
+// count is the next free entry; both start at 1 in every cycle.
+extern std::array<std::int16_t, RobotQueueSize> BirthQueue;
+extern std::int16_t BirthQueueCount;
+extern std::array<std::int16_t, RobotQueueSize> DeathQueue;
+extern std::int16_t DeathQueueCount;
+
+namespace Robots {
+
+// The robot half of a cycle: latches the last census, advances the contest timer,
+// runs passes A to D in their fixed order, carries out the queued births and
+// deaths and requests a restart when no ordinary robot is left.
+void StepRobots();
+
+// The census of one live robot (pass B): counted in the population, its species
+// and its kind; a corpse decays, or is removed at once when no body is left.
+void CensusRobot(std::int16_t slot);
+
+// Births first (a robot older than 10 cycles gives birth; pairing requests are
+// cleared), then the removal of the robots marked dead this cycle.
+void ProcessBirthsAndDeaths();
+
+// Queue requests. A request that does not fit (for a pairing: both entries) is not
+// queued, and the call says so; the robot keeps its cells and asks again.
+bool AddToBirthQueue(std::int16_t slot);
+bool AddPairToBirthQueue(std::int16_t a, std::int16_t b);
+bool AddToDeathQueue(std::int16_t slot);
+
+// Static friction on the gathered force (pass B, after the collisions).
+void ApplyStaticFriction(std::int16_t slot);
+
+// A test hook: when set, it is told the name of every step of the update and the
+// robot it is about to run for, in the order they run. Unset in the program.
+inline void (*StepObserver)(const char* step, int slot) = nullptr;
+
+}  // namespace Robots
