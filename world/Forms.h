@@ -28,4 +28,8 @@ inline bool Active = false;
 // adds 1 per cycle (saturating).
 inline std::int32_t MutCyc = 0;
 
+// The arena's logical size in twips: the field size, set when a simulation starts.
+inline float ScaleWidth = 16000;
+inline float ScaleHeight = 12000;
+
 }  // namespace Form1

@@ -20,6 +20,14 @@ class Services {
 
   // A message box; the title "Vivarix" is used when `title` is empty.
   virtual void Message(const std::string& text, const std::string& title = {}) { (void)text; (void)title; }
+  // A warning message box (exclamation icon, OK button).
+  virtual void Warning(const std::string& text, const std::string& title = {}) { (void)text; (void)title; }
+  // A file-open dialog with the given title, starting at `path`; the chosen file's
+  // path, or the empty text when cancelled (headless: always cancelled).
+  virtual std::string OpenFileDialog(const std::string& title, const std::string& path) {
+    (void)title; (void)path;
+    return {};
+  }
   // A Yes/No question; headless the answer is `fallback`.
   virtual Answer Ask(const std::string& text, const std::string& title, Answer fallback) {
     (void)text; (void)title;

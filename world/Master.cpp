@@ -1,5 +1,6 @@
 #include "world/Master.h"
 
+#include "dna/DNAExecution.h"
 #include "settings/SettingsRecord.h"
 #include "world/Forms.h"
 #include "world/Host.h"

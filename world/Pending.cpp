@@ -5,10 +5,6 @@
 
 #include <limits>
 
-namespace DNAExecution {
-void RunAllGenomes() {}
-}  // namespace DNAExecution
-
 namespace F1Mode {
 void LeagueRoundDone() {}
 void NextLeagueMatch() {}
@@ -80,6 +76,7 @@ void MakeOffspring(std::int16_t&, std::int16_t) {}
 namespace Senses {
 void ClearHitSenses(std::int16_t) {}
 void FillSenseMemory(std::int16_t) {}
+void CountDnaUsage(std::int16_t) {}
 }  // namespace Senses
 
 namespace Shots_Module {

@@ -17,11 +17,6 @@ inline std::int16_t TeleporterCount = 0;  // teleporters in slots 1..TeleporterC
 inline std::array<SpeciesRecord, SpeciesTableSize> InternetSpeciesTable{};
 inline std::int16_t InternetSpeciesCount = 0;
 
-namespace DNAExecution {
-// Runs the DNA of every robot that may run, in slot order.
-void RunAllGenomes();
-}  // namespace DNAExecution
-
 namespace F1Mode {
 // Leagues: the end of a challenger's run, the set-up of the next match, and the
 // league move after a contest decided for the species `winnerKey`.
@@ -102,6 +97,8 @@ namespace Senses {
 // the next DNA run at its end.
 void ClearHitSenses(std::int16_t robot);
 void FillSenseMemory(std::int16_t robot);
+// Recounts the robot's DNA usage counts and the cells myup..myvenom.
+void CountDnaUsage(std::int16_t robot);
 }  // namespace Senses
 
 namespace Shots_Module {
