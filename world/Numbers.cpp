@@ -1,8 +1,7 @@
 #include "world/Numbers.h"
 
-#include <cfenv>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 namespace Numbers {
@@ -10,7 +9,6 @@ namespace Numbers {
 double RoundHalfEven(double x) {
   if (std::isnan(x)) return 0.0;
   if (std::isinf(x)) return x;
-  // nearbyint rounds in the current mode, which is to-nearest-even unless changed.
   double r = std::floor(x);
   double diff = x - r;
   if (diff > 0.5) return r + 1.0;
@@ -112,8 +110,13 @@ double Val(std::string_view s) {
     while (j < s.size() && IsDigit(s[j])) { exp += s[j++]; expDigits = true; }
     if (expDigits) num += exp;
   }
-  double v = std::strtod(num.c_str(), nullptr);
-  if (!std::isfinite(v)) return 0.0;
+  // from_chars ignores the C locale, so "." is the decimal point everywhere.
+  const char* first = num.c_str();
+  if (*first == '+') ++first;
+  double v = 0.0;
+  auto [end, ec] = std::from_chars(first, num.c_str() + num.size(), v);
+  (void)end;
+  if (ec != std::errc() || !std::isfinite(v)) return 0.0;
   return v;
 }
 
@@ -125,9 +128,13 @@ std::string Format(double v, int digits) {
   if (std::isnan(v)) return "NaN";
   if (std::isinf(v)) return v < 0 ? "-Inf" : "Inf";
   if (v == 0.0) return "0";
+  // to_chars ignores the C locale; "general" is printf's %G without the case.
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*G", digits, v);
-  std::string s(buf);
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, digits);
+  (void)ec;
+  std::string s(buf, end);
+  for (char& c : s)
+    if (c == 'e') c = 'E';
   // Drop the zero before the point of a number between -1 and 1.
   if (s.rfind("0.", 0) == 0) s.erase(0, 1);
   else if (s.rfind("-0.", 0) == 0) s.erase(1, 1);
