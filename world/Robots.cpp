@@ -1,14 +1,22 @@
 #include "world/Robots.h"
 
+#include "dna/DNAManipulations.h"
 #include "net/F1Mode.h"
 #include "settings/SettingsRecord.h"
 #include "storage/Database.h"
+#include "storage/HDRoutines.h"
 #include "world/Forms.h"
 #include "world/Host.h"
 #include "world/Master.h"
 #include "world/Numbers.h"
+#include "world/Obstacles.h"
 #include "world/Pending.h"
+#include "world/Shots_Module.h"
+#include "world/Teleport.h"
+#include "world/Physics.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 std::vector<RobotRecord> RobotTable(RobotTableSize);
@@ -404,6 +412,672 @@ void ApplyStaticFriction(std::int16_t slot) {
   }
   const double keep = (magnitude - threshold) / magnitude;
   r.ForceSum = Common::VecMake(fx * keep, fy * keep);
+}
+
+}  // namespace Robots
+
+// ---------------------------------------------------------------------------
+// Upkeep, substances and body.
+
+namespace Robots {
+
+namespace {
+
+// Memory cells of the robot's body, stores and conditions.
+namespace UpkeepCell {
+constexpr int robage = 9;
+constexpr int timer = 12;
+constexpr int fixpos = 216;
+constexpr int body = 311;
+constexpr int fdbody = 312;
+constexpr int strbody = 313;
+constexpr int setboy = 314;
+constexpr int buoyancy = 315;  // read-back of the buoyancy level x 1000
+constexpr int mkslime = 820;
+constexpr int slime = 821;
+constexpr int mkshell = 822;
+constexpr int shell = 823;
+constexpr int strvenom = 824;
+constexpr int venom = 825;
+constexpr int mkpoison = 826;
+constexpr int poison = 827;
+constexpr int waste = 828;
+constexpr int pwaste = 829;
+constexpr int paralyzed = 837;
+constexpr int poisoned = 838;
+}  // namespace UpkeepCell
+
+constexpr double StoreTop = 32000;  // every store and the body stay within 0..32000
+constexpr int BodyCommandTop = 100; // most energy moved into or out of body per cycle
+
+double UpkeepCost(int index) { return LiveSettings.Costs[index]; }
+double CostFactor() { return LiveSettings.Costs[CostIndex::CostMultiplier]; }
+
+bool InMemory(int location) { return location >= 1 && location < MemoryCellCount; }
+
+// Venom or poison. The order v is cut to what the energy pays for; a is what the
+// store really took (or gave up, for a negative order), and only |a| is charged.
+void Brew(RobotRecord& rob, int orderCell, float& store, int storeCell, int costIndex) {
+  auto& cells = rob.MemoryCells;
+  if (rob.Nrg <= 0) return;
+  double v = cells[orderCell];
+  const double u = UpkeepCost(costIndex) * CostFactor();
+  if (v * u > rob.Nrg && v * u > 0) {
+    v = std::min(double(rob.Nrg) / u, StoreTop);
+    cells[orderCell] = ClampInt(v);
+  }
+  const double old = store;
+  const double sum = old + v;
+  double a;
+  if (sum > StoreTop) {
+    a = StoreTop - old;
+    store = static_cast<float>(StoreTop);
+  } else if (sum < 0) {
+    a = old;
+    store = 0;
+  } else {
+    a = v;
+    store = static_cast<float>(sum);
+  }
+  rob.Nrg = static_cast<float>(rob.Nrg - std::fabs(a * u));
+  rob.Waste = static_cast<float>(rob.Waste + std::fabs(a) / 100);
+  cells[storeCell] = ClampInt(store);
+  cells[orderCell] = 0;
+}
+
+// Shell or slime: the growth is charged, shared out over the robot and its tie
+// partners; shrinking is free.
+void Grow(RobotRecord& rob, int orderCell, float& store, int storeCell, int costIndex) {
+  auto& cells = rob.MemoryCells;
+  const double old = store;
+  store = static_cast<float>(std::clamp(old + cells[orderCell], 0.0, StoreTop));
+  double cost = (double(store) - old) * UpkeepCost(costIndex) * CostFactor();
+  if (!(cost > 0)) cost = 0;
+  // A tie count below 0 (a damaged record) must not turn the share into a
+  // division by zero or a negative one.
+  double sharers = double(rob.NumTies) + 1;
+  if (!(sharers >= 1)) sharers = 1;
+  rob.Nrg = static_cast<float>(rob.Nrg - cost / sharers);
+  rob.Waste = static_cast<float>(rob.Waste + cost / 10);
+  cells[orderCell] = 0;
+  cells[storeCell] = ClampInt(store);
+}
+
+}  // namespace
+
+void ChargeUpkeep(std::int16_t robot) {
+  RobotRecord& rob = RobotTable[robot];
+  const double multiplier = CostFactor();
+  const double d = double(rob.Age) - Numbers::RoundHalfEven(UpkeepCost(CostIndex::AgeCostStart));
+  if (d > 0 && rob.Age > 0) {
+    const double ageCost = UpkeepCost(CostIndex::AgeCost);
+    double c;
+    if (UpkeepCost(CostIndex::AgeCostLog) == 1)
+      c = ageCost * std::log(d);
+    else if (UpkeepCost(CostIndex::AgeCostLinear) == 1)
+      c = ageCost + UpkeepCost(CostIndex::AgeCostSlope) * d;
+    else
+      c = ageCost;
+    rob.Nrg = static_cast<float>(rob.Nrg - c * multiplier);
+  }
+  rob.Nrg = static_cast<float>(rob.Nrg - UpkeepCost(CostIndex::BodyCost) * rob.Body * multiplier);
+  rob.Nrg = static_cast<float>(rob.Nrg - (double(rob.DnaLength) - 1) * UpkeepCost(CostIndex::DnaCost) * multiplier);
+  rob.Slime = static_cast<float>(rob.Slime * 0.98);
+  rob.MemoryCells[UpkeepCell::slime] = ClampInt(rob.Slime);
+}
+
+void ParalysisPoisonTick(std::int16_t robot) {
+  RobotRecord& rob = RobotTable[robot];
+  auto& cells = rob.MemoryCells;
+  if (rob.Paralyzed) {
+    if (InMemory(rob.VLoc)) cells[rob.VLoc] = rob.VenVal;
+    rob.ParalysisCycles = static_cast<float>(double(rob.ParalysisCycles) - 1);
+    cells[UpkeepCell::paralyzed] = ClampInt(rob.ParalysisCycles);
+    if (rob.ParalysisCycles < 1) {
+      rob.Paralyzed = 0;
+      rob.VLoc = 0;
+      rob.VenVal = 0;
+    }
+  }
+  if (rob.Poisoned) {
+    if (InMemory(rob.PLoc)) cells[rob.PLoc] = 0;
+    rob.PoisonCycles = static_cast<float>(double(rob.PoisonCycles) - 1);
+    cells[UpkeepCell::poisoned] = ClampInt(rob.PoisonCycles);
+    if (rob.PoisonCycles < 1) {
+      rob.Poisoned = 0;
+      rob.PLoc = 0;
+      rob.PoisonCycles = 0;
+    }
+  }
+}
+
+void UpdateFixed(std::int16_t robot) {
+  RobotRecord& rob = RobotTable[robot];
+  rob.Fixed = Numbers::Flag(rob.MemoryCells[UpkeepCell::fixpos] > 0);
+}
+
+void ProduceSubstances(std::int16_t robot) {
+  const auto& cells = RobotTable[robot].MemoryCells;
+  if (cells[UpkeepCell::strvenom] != 0) BrewVenom(robot);
+  if (cells[UpkeepCell::mkpoison] != 0) BrewPoison(robot);
+  if (cells[UpkeepCell::mkshell] != 0) GrowShell(robot);
+  if (cells[UpkeepCell::mkslime] != 0) GrowSlime(robot);
+}
+
+void BrewVenom(std::int16_t robot) {
+  RobotRecord& rob = RobotTable[robot];
+  Brew(rob, UpkeepCell::strvenom, rob.Venom, UpkeepCell::venom, CostIndex::VenomCost);
+}
+
+void BrewPoison(std::int16_t robot) {
+  RobotRecord& rob = RobotTable[robot];
+  Brew(rob, UpkeepCell::mkpoison, rob.Poison, UpkeepCell::poison, CostIndex::PoisonCost);
+}
+
+void GrowShell(std::int16_t robot) {
+  RobotRecord& rob = RobotTable[robot];
+  Grow(rob, UpkeepCell::mkshell, rob.Shell, UpkeepCell::shell, CostIndex::ShellCost);
+}
+
+void GrowSlime(std::int16_t robot) {
+  RobotRecord& rob = RobotTable[robot];
+  Grow(rob, UpkeepCell::mkslime, rob.Slime, UpkeepCell::slime, CostIndex::SlimeCost);
+}
+
+void HandleWaste(std::int16_t robot) {
+  RobotRecord& rob = RobotTable[robot];
+  if (rob.Veg && rob.Waste > 0) Vegs::VegWasteToEnergy(robot);
+  if (LiveSettings.WasteThreshold == 0) LiveSettings.WasteThreshold = 400;
+  const std::int16_t threshold = LiveSettings.WasteThreshold;
+  if (threshold > 0 && double(rob.Waste) + rob.PWaste > threshold) WasteDamage(robot);
+  if (rob.Waste > StoreTop) Shots_Module::DumpWaste(robot);
+  if (rob.PWaste > StoreTop) rob.PWaste = static_cast<float>(StoreTop);
+  if (rob.Waste < 0) rob.Waste = 0;
+  rob.MemoryCells[UpkeepCell::waste] = ClampInt(rob.Waste);
+  rob.MemoryCells[UpkeepCell::pwaste] = ClampInt(rob.PWaste);
+}
+
+void WasteDamage(std::int16_t robot) {
+  RobotRecord& rob = RobotTable[robot];
+  const double excess = (double(rob.PWaste) + rob.Waste - LiveSettings.WasteThreshold) / 4;
+  const std::int32_t n = static_cast<std::int32_t>(Numbers::RoundClamp(excess, 0, INT32_MAX));
+  for (std::int32_t i = 0; i < n; ++i) {
+    // The location is drawn before the value.
+    const std::int32_t location = Common::RandomInt(1, 1000);
+    const std::int32_t value = Common::RandomInt(-32000, 32000);
+    if (InMemory(location)) rob.MemoryCells[location] = Numbers::Clamp16(value);
+  }
+}
+
+void HandleBody(std::int16_t robot) {
+  RobotRecord& rob = RobotTable[robot];
+  auto& cells = rob.MemoryCells;
+  rob.PrevBody = rob.Body;
+  if (cells[UpkeepCell::strbody] > 0) {
+    if (cells[UpkeepCell::strbody] > BodyCommandTop) cells[UpkeepCell::strbody] = BodyCommandTop;
+    EnergyIntoBody(robot);
+  }
+  if (cells[UpkeepCell::fdbody] > 0) {
+    if (cells[UpkeepCell::fdbody] > BodyCommandTop) cells[UpkeepCell::fdbody] = BodyCommandTop;
+    BodyIntoEnergy(robot);
+  }
+  rob.Body = Numbers::ClampSingle(rob.Body, 0, StoreTop);
+  cells[UpkeepCell::body] = ClampInt(rob.Body);
+  rob.Radius = BodyToRadius(rob.Body);
+}
+
+void EnergyIntoBody(std::int16_t robot) {
+  RobotRecord& rob = RobotTable[robot];
+  const double v = rob.MemoryCells[UpkeepCell::strbody];
+  rob.Nrg = static_cast<float>(rob.Nrg - v);
+  rob.Body = static_cast<float>(std::min(double(rob.Body) + v / 10, StoreTop));
+  rob.Radius = BodyToRadius(rob.Body);
+  rob.MemoryCells[UpkeepCell::strbody] = 0;
+}
+
+void BodyIntoEnergy(std::int16_t robot) {
+  RobotRecord& rob = RobotTable[robot];
+  const double v = rob.MemoryCells[UpkeepCell::fdbody];
+  rob.Nrg = static_cast<float>(std::min(double(rob.Nrg) + v, StoreTop));
+  rob.Body = static_cast<float>(rob.Body - v / 10);
+  rob.Radius = BodyToRadius(rob.Body);
+  rob.MemoryCells[UpkeepCell::fdbody] = 0;
+}
+
+void EnergyDropCheck(std::int16_t robot) {
+  RobotRecord& rob = RobotTable[robot];
+  if (rob.Veg) return;
+  if (rob.Nrg > 3000 && double(rob.Nrg) < double(rob.PrevNrg) / 2) {
+    rob.Body = static_cast<float>(std::min(double(rob.Body) + double(rob.Nrg) / 10, StoreTop));
+    rob.Nrg = 0;
+    rob.Radius = BodyToRadius(rob.Body);
+  }
+}
+
+void SetBuoyancy(std::int16_t robot) {
+  RobotRecord& rob = RobotTable[robot];
+  auto& cells = rob.MemoryCells;
+  cells[UpkeepCell::setboy] = Numbers::ClampRange16(cells[UpkeepCell::setboy], -2000, 2000);
+  rob.BuoyancyLevel = LiveSettings.Buoyancy ? static_cast<float>(cells[UpkeepCell::setboy] / 1000.0) : 0.0f;
+  cells[UpkeepCell::buoyancy] = ClampInt(double(rob.BuoyancyLevel) * 1000);
+}
+
+void AgeRobot(std::int16_t robot) {
+  RobotRecord& rob = RobotTable[robot];
+  auto& cells = rob.MemoryCells;
+  rob.Age = Numbers::Clamp32(std::int64_t(rob.Age) + 1);
+  cells[UpkeepCell::robage] = Numbers::Clamp16(std::min<std::int64_t>(rob.Age, 32000));
+  const int timer = cells[UpkeepCell::timer] + 1;
+  cells[UpkeepCell::timer] = static_cast<std::int16_t>(timer > 32000 ? -32000 : timer);
+}
+
+}  // namespace Robots
+
+// ---------------------------------------------------------------------------
+// Aim and motion integration.
+
+namespace Robots {
+
+namespace {
+
+namespace MotionCell {
+constexpr int up = 1;
+constexpr int dn = 2;
+constexpr int sx = 3;
+constexpr int dx = 4;
+constexpr int aimdx = 5;
+constexpr int aimsx = 6;
+constexpr int mass = 10;
+constexpr int maxvel = 11;
+constexpr int aim = 18;
+constexpr int setaim = 19;
+constexpr int velscalar = 196;
+constexpr int velsx = 197;
+constexpr int veldx = 198;
+constexpr int veldn = 199;
+constexpr int velup = 200;
+}  // namespace MotionCell
+
+constexpr std::int64_t TurnUnits = 1256;  // DNA units of a full turn
+constexpr float SpinLimit = 6.2831855f;
+
+// The spin brought within -SpinLimit..SpinLimit by whole turns. A spin that is not
+// finite is dropped, and a huge one is reduced by remainder first: stepping it
+// down one turn at a time would take for ever (or never end, once a step no
+// longer changes the Single).
+float WrapSpin(float spin) {
+  if (!std::isfinite(spin)) return 0;
+  if (std::fabs(spin) > 1000) spin = static_cast<float>(std::fmod(double(spin), double(SpinLimit)));
+  while (spin > SpinLimit) spin -= SpinLimit;
+  while (spin < -SpinLimit) spin += SpinLimit;
+  return spin;
+}
+
+}  // namespace
+
+std::int16_t ClampInt(double x) { return static_cast<std::int16_t>(Numbers::RoundClamp(x, -32000, 32000)); }
+
+float UpdateAim(std::int16_t robot) {
+  RobotRecord& rob = RobotTable[robot];
+  auto& cells = rob.MemoryCells;
+  const int turn = int(cells[MotionCell::aimsx]) - cells[MotionCell::aimdx];
+  // A setaim that still matches the heading was not set by the DNA this cycle.
+  const double current = double(rob.Aim) * 200;
+  const double h = Numbers::RoundHalfEven(current) == cells[MotionCell::setaim] ? current + turn
+                                                                                  : double(cells[MotionCell::setaim]);
+  std::int64_t n = Numbers::RoundClamp(h, -(std::int64_t(1) << 52), std::int64_t(1) << 52);
+  n = Numbers::Mod(n, TurnUnits);
+  if (n < 0) n += TurnUnits;
+  const float a = static_cast<float>(double(n) / 200);
+
+  const double turnCost = LiveSettings.Costs[CostIndex::TurnCost];
+  rob.Nrg = static_cast<float>(rob.Nrg - turnCost * a * LiveSettings.Costs[CostIndex::CostMultiplier]);
+
+  rob.Spin = WrapSpin(rob.Spin);
+  rob.Aim = a + rob.Spin;
+  // A turn against the spin brakes it (DNA units taken off radians), never past 0.
+  if (rob.Spin > 0 && turn < 0) rob.Spin = std::max(rob.Spin + static_cast<float>(turn), 0.0f);
+  if (rob.Spin < 0 && turn > 0) rob.Spin = std::min(rob.Spin + static_cast<float>(turn), 0.0f);
+
+  rob.AimVector = Common::VecMake(std::cos(double(rob.Aim)), std::sin(double(rob.Aim)));
+  cells[MotionCell::aimdx] = 0;
+  cells[MotionCell::aimsx] = 0;
+  cells[MotionCell::aim] = ClampInt(double(rob.Aim) * 200);
+  cells[MotionCell::setaim] = cells[MotionCell::aim];
+  return a;
+}
+
+void IntegrateMotion(std::int16_t robot) {
+  RobotRecord& rob = RobotTable[robot];
+  auto& cells = rob.MemoryCells;
+  if (double(rob.Mass) + rob.AddedMass < 0.25) rob.Mass = static_cast<float>(0.25 - rob.AddedMass);
+
+  const double maxVel = LiveSettings.MaxVelocity;
+  double s = 0;  // squared speed of this cycle's move
+  if (!rob.Fixed) {
+    const double inverseMass = 1 / (double(rob.Mass) + rob.AddedMass);
+    rob.Vel.X = static_cast<float>(rob.Vel.X + rob.ForceSum.X * inverseMass);
+    rob.Vel.Y = static_cast<float>(rob.Vel.Y + rob.ForceSum.Y * inverseMass);
+    // A force that blew up (or a damaged record) must not carry the robot to a
+    // position that is no number at all.
+    if (!std::isfinite(rob.Vel.X) || !std::isfinite(rob.Vel.Y)) rob.Vel = Vector{};
+    s = double(rob.Vel.X) * rob.Vel.X + double(rob.Vel.Y) * rob.Vel.Y;
+    if (s > maxVel * maxVel) {
+      const double speed = std::sqrt(s);
+      rob.Vel.X = static_cast<float>(rob.Vel.X / speed * maxVel);
+      rob.Vel.Y = static_cast<float>(rob.Vel.Y / speed * maxVel);
+      s = maxVel * maxVel;
+    }
+    rob.Pos.X = static_cast<float>(double(rob.Pos.X) + rob.Vel.X);
+    rob.Pos.Y = static_cast<float>(double(rob.Pos.Y) + rob.Vel.Y);
+  } else {
+    rob.Vel = Vector{};
+  }
+
+  rob.ForceSum = Vector{};
+  rob.ResistForce = Vector{};
+  rob.FrictionThreshold = 0;
+  if (LiveSettings.ZeroMomentum == -1) rob.Vel = Vector{};
+
+  rob.LastMoveCommands = {cells[MotionCell::up], cells[MotionCell::dn], cells[MotionCell::dx], cells[MotionCell::sx]};
+  cells[MotionCell::up] = 0;
+  cells[MotionCell::dn] = 0;
+  cells[MotionCell::sx] = 0;
+  cells[MotionCell::dx] = 0;
+
+  cells[MotionCell::velscalar] = ClampInt(std::sqrt(s));
+  const double c = std::cos(double(rob.Aim)), sn = std::sin(double(rob.Aim));
+  cells[MotionCell::velup] = ClampInt(rob.Vel.X * c - rob.Vel.Y * sn);
+  cells[MotionCell::veldn] = static_cast<std::int16_t>(-cells[MotionCell::velup]);
+  cells[MotionCell::veldx] = ClampInt(rob.Vel.X * sn + rob.Vel.Y * c);
+  cells[MotionCell::velsx] = static_cast<std::int16_t>(-cells[MotionCell::veldx]);
+  cells[MotionCell::mass] = ClampInt(rob.Mass);
+  cells[MotionCell::maxvel] = ClampInt(maxVel);
+}
+
+}  // namespace Robots
+
+// ---------------------------------------------------------------------------
+// Sharing and memory through ties.
+
+namespace Robots {
+
+namespace {
+
+constexpr double TieReach = 480;       // the farthest centre distance a DNA tie spans
+constexpr int InheritedFirstCell = 976;  // cells a child copies from its parent, by age
+
+// The partner of the robot's tie k when it is a live robot; 0 otherwise.
+int LiveTiePartner(std::int16_t robot, int k) {
+  if (k < 1 || k >= TieListSize) return 0;
+  const int p = RobotTable[robot].Ties[k].Partner;
+  return p >= 1 && p <= MaxRobotSlot && RobotTable[p].Exist ? p : 0;
+}
+
+// Splits the pair's store of one substance: the robot keeps `cell` percent of the
+// total (0..99, written back), the partner the rest; each side at most 32000.
+void SplitTieStore(std::int16_t robot, std::int16_t k, int cell, float RobotRecord::*store) {
+  const int p = LiveTiePartner(robot, k);
+  if (!p) return;
+  RobotRecord& rob = RobotTable[robot];
+  RobotRecord& partner = RobotTable[p];
+  std::int16_t& s = rob.MemoryCells[cell];
+  s = Numbers::ClampRange16(s, 0, 99);
+  const double total = double(rob.*store) + partner.*store;
+  rob.*store = static_cast<float>(std::min(total * s / 100, 32000.0));
+  partner.*store = static_cast<float>(std::min(total * (100 - s) / 100, 32000.0));
+}
+
+}  // namespace
+
+void TieToSeenRobot(std::int16_t robot) {
+  RobotRecord& rob = RobotTable[robot];
+  std::int16_t& tie = rob.MemoryCells[TieCell::tie];
+  if (tie <= 0) return;
+  if (!rob.EyeWatched) Senses::ComputeEyes(robot);
+  const std::int32_t s = rob.SeenIndex;
+  // The seen slot may date from an earlier look (the eyes are not recomputed while
+  // watched) and have been emptied or handed to another robot since.
+  const bool seesRobot = rob.SeenKind == 0 && s > 0 && s <= HighestRobotSlot && s != robot && RobotTable[s].Exist;
+  if (seesRobot && !LiveSettings.DisableTies) {
+    const RobotRecord& seen = RobotTable[s];
+    const double dx = double(seen.Pos.X) - rob.Pos.X;
+    const double dy = double(seen.Pos.Y) - rob.Pos.Y;
+    if (std::sqrt(dx * dx + dy * dy) <= TieReach) {
+      const std::int32_t length = Numbers::ToInt32(double(seen.Radius) + rob.Radius + 240);
+      Ties::CreateTie(robot, static_cast<std::int16_t>(s), length, -20, tie);
+    }
+  }
+  tie = 0;
+}
+
+void TieMemoryWrite(std::int16_t robot) {
+  RobotRecord& rob = RobotTable[robot];
+  auto& cells = rob.MemoryCells;
+  const int number = cells[TieCell::tienum];
+  const int loc = cells[TieCell::tieloc];
+  if (number == 0 || rob.NumTies <= 0 || loc < 1 || loc > 1000) return;
+  bool delivered = false;
+  for (int k = 1; k < TieListSize && rob.Ties[k].Partner > 0; ++k) {
+    if (rob.Ties[k].Port != number) continue;
+    if (!delivered) {
+      if (const int p = LiveTiePartner(robot, k)) {
+        RobotTable[p].MemoryCells[loc] = cells[TieCell::tieval];
+        cells[TieCell::tieval] = 0;
+        cells[TieCell::tieloc] = 0;
+        delivered = true;
+      }
+    }
+    if (TieRecord* drawn = Ties::InitiatorEnd(robot, static_cast<std::int16_t>(k))) drawn->FlashMemory = -1;
+  }
+}
+
+void InheritMemory(std::int16_t robot) {
+  RobotRecord& rob = RobotTable[robot];
+  if (rob.NumTies <= 0) return;
+  const TieRecord& birth = rob.Ties[1];
+  const int p = LiveTiePartner(robot, 1);
+  if (birth.Port != 0 || !birth.Back || !p) return;
+  // A robot read from a file may carry any age; the cell must stay a cell.
+  if (rob.Age < 0 || rob.Age > MemoryCellCount - 1 - InheritedFirstCell) return;
+  const int c = InheritedFirstCell + rob.Age;
+  const std::int16_t theirs = RobotTable[p].MemoryCells[c];
+  if (rob.MemoryCells[c] == 0 && theirs != 0) rob.MemoryCells[c] = theirs;
+}
+
+void ShareEnergy(std::int16_t robot, std::int16_t k) {
+  RobotRecord& rob = RobotTable[robot];
+  if (rob.Nrg <= 0) return;
+  const int p = LiveTiePartner(robot, k);
+  if (!p) return;
+  RobotRecord& partner = RobotTable[p];
+  std::int16_t& s = rob.MemoryCells[TieCell::sharenrg];
+  s = Numbers::ClampRange16(s, 0, 100);
+  const double own = rob.Nrg;
+  const double theirs = partner.Nrg;
+  const double target = std::min((theirs + own) * s / 100, 32000.0);
+  double d = target - own;  // positive: energy flows to the robot
+  const double body = std::max(double(rob.Body), 0.0);
+  if (std::fabs(d) > body) d = d > 0 ? body : -body;
+  d = std::clamp(d, -own, 32000 - own);
+  d = std::clamp(d, theirs - 32000, theirs);
+  rob.Nrg = static_cast<float>(std::min(own + d - std::fabs(d) * 0.01, 32000.0));
+  partner.Nrg = static_cast<float>(std::min(theirs - d, 32000.0));
+}
+
+void ShareSlime(std::int16_t robot, std::int16_t k) { SplitTieStore(robot, k, TieCell::shareslime, &RobotRecord::Slime); }
+void ShareWaste(std::int16_t robot, std::int16_t k) { SplitTieStore(robot, k, TieCell::sharewaste, &RobotRecord::Waste); }
+void ShareShell(std::int16_t robot, std::int16_t k) { SplitTieStore(robot, k, TieCell::shareshell, &RobotRecord::Shell); }
+
+}  // namespace Robots
+
+// ---------------------------------------------------------------------------
+// Shooting commands and the virus timer.
+
+namespace Robots {
+
+namespace {
+
+namespace ShootCell {
+constexpr int shoot = 7;
+constexpr int shootval = 8;
+constexpr int mkvirus = 335;
+constexpr int dnalen = 336;
+constexpr int vtimer = 337;
+constexpr int vshoot = 338;
+constexpr int genes = 339;
+constexpr int delgene = 340;
+constexpr int venom = 825;
+}  // namespace ShootCell
+
+constexpr std::int32_t MaxVirusTimer = 32000;
+
+std::int32_t NearestCost(double x) {
+  return static_cast<std::int32_t>(Numbers::RoundClamp(x, INT32_MIN, INT32_MAX));
+}
+
+// Takes `cost` from the robot's energy, leaving 0 when it cannot pay all of it.
+void PayOrEmpty(RobotRecord& r, double cost) {
+  r.Nrg = cost > r.Nrg ? 0.0f : static_cast<float>(r.Nrg - cost);
+}
+
+// The robot still owns a stored virus in its VirusShotIndex.
+bool HoldsStoredVirus(std::int16_t robot) {
+  const std::int32_t index = RobotTable[robot].VirusShotIndex;
+  if (index < 1 || index > ShotCapacity || index >= static_cast<std::int32_t>(ShotTable.size())) return false;
+  const ShotRecord& s = ShotTable[index];
+  return s.Exist && s.Stored && s.ShotType == ShotKind::Virus && s.Parent == robot;
+}
+
+// The feeding and body shots of a robot that cannot pay the full cost are
+// scaled down to what it can pay; a factor below 0 would make the shot give what
+// it was meant to take, so such a shot carries nothing.
+struct ShotFactors {
+  double power = 1;
+  double range = 1;
+  std::int32_t cost = 0;
+};
+
+ShotFactors WorkOutFactors(const RobotRecord& r, double v, double u, double k) {
+  ShotFactors f;
+  if (v > 4) {
+    f.cost = NearestCost(u * v);
+    f.power = std::log2(v / 2);
+  } else if (v < -4) {
+    f.cost = NearestCost(u * std::fabs(v));
+    f.range = std::log2(std::fabs(v) / 2);
+  } else {
+    f.cost = NearestCost(u / k);
+  }
+  if (r.Nrg < f.cost && f.cost > 2 && r.Nrg > 2) {
+    f.cost = NearestCost(r.Nrg);
+    if (v > 0)
+      f.power = std::log2(r.Nrg / u);
+    else
+      f.range = std::log2(r.Nrg / u);
+  }
+  f.power = std::max(f.power, 0.0);
+  f.range = std::max(f.range, 0.0);
+  return f;
+}
+
+}  // namespace
+
+void ShootIfCommanded(std::int16_t robot) {
+  if (RobotTable[robot].MemoryCells[ShootCell::shoot] != 0) LaunchShot(robot);
+  RobotTable[robot].MemoryCells[ShootCell::shoot] = 0;
+}
+
+void LaunchShot(std::int16_t robot) {
+  RobotRecord& r = RobotTable[robot];
+  auto& cells = r.MemoryCells;
+  const int shoot = cells[ShootCell::shoot];
+  const double v = cells[ShootCell::shootval];
+  if (r.Nrg > 0) {
+    const double u = double(LiveSettings.Costs[CostIndex::ShotCost]) * LiveSettings.Costs[CostIndex::CostMultiplier];
+    const double k = r.NumTies + 1.0;
+    ShotFactors f;
+    if (shoot >= -1 || shoot == -6) f = WorkOutFactors(r, v, u, k);
+    const std::int32_t affordable = NearestCost(r.Nrg);
+    if (shoot >= 1) {
+      const std::int32_t cost = std::min(NearestCost(u), affordable);
+      r.Nrg = static_cast<float>(r.Nrg - cost);
+      Shots_Module::SpawnShot(robot, static_cast<std::int16_t>(Numbers::Mod(shoot, 1000)), NearestCost(v), 1.0f);
+    } else if (shoot == ShotKind::Feed) {
+      const double base = r.Multibot ? k * r.Body / 5 + 20 : r.Body / 5.0 + 20;
+      r.Nrg = static_cast<float>(r.Nrg - std::min(f.cost, affordable));
+      Shots_Module::SpawnShot(robot, ShotKind::Feed, NearestCost(f.power * base), static_cast<float>(f.range));
+    } else if (shoot == ShotKind::Energy) {
+      double x = std::min(std::fabs(v), double(r.Nrg));
+      if (x == 0) x = r.Nrg / 100.0;
+      PayOrEmpty(r, u / k + x);
+      Shots_Module::SpawnShot(robot, ShotKind::Energy, NearestCost(x), 1.0f);
+    } else if (shoot == ShotKind::Venom) {
+      double x = std::min(std::fabs(v), double(r.Venom));
+      if (x == 0) x = r.Venom / 20.0;
+      r.Venom = static_cast<float>(r.Venom - x);
+      cells[ShootCell::venom] = static_cast<std::int16_t>(Numbers::RoundClamp(r.Venom, -32000, 32000));
+      PayOrEmpty(r, u / k);
+      Shots_Module::SpawnShot(robot, ShotKind::Venom, NearestCost(x), 1.0f);
+    } else if (shoot == ShotKind::Waste) {
+      const double x = std::min(std::fabs(v), double(r.Waste));
+      r.Waste = static_cast<float>(r.Waste - x);
+      r.PWaste = static_cast<float>(r.PWaste + x / 100);
+      PayOrEmpty(r, u / k);
+      Shots_Module::SpawnShot(robot, ShotKind::Waste, NearestCost(x), 1.0f);
+    } else if (shoot == ShotKind::Body) {
+      const double base = r.Multibot ? k * r.Body / 2 + 10 : std::fabs(r.Body) / 2 + 10;
+      r.Nrg = static_cast<float>(r.Nrg - std::min(f.cost, affordable));
+      Shots_Module::SpawnShot(robot, ShotKind::Body, NearestCost(f.power * base), static_cast<float>(f.range));
+    }
+  }
+  cells[ShootCell::shoot] = 0;
+  cells[ShootCell::shootval] = 0;
+}
+
+void TickVirus(std::int16_t robot) {
+  RobotRecord& r = RobotTable[robot];
+  auto& cells = r.MemoryCells;
+  if (r.VirusTimer > 1) --r.VirusTimer;
+  cells[ShootCell::vtimer] = Numbers::ClampRange16(r.VirusTimer, -32000, 32000);
+
+  const std::int16_t gene = cells[ShootCell::mkvirus];
+  if (gene > 0 && r.VirusTimer == 0) {
+    if (Shots_Module::StoreVirusShot(robot, gene)) {
+      r.VirusTimer = std::min<std::int32_t>(2 * GeneTokenCount(robot, gene), MaxVirusTimer);
+    } else {
+      r.VirusTimer = 0;
+      r.VirusShotIndex = 0;
+    }
+  }
+  if (cells[ShootCell::vshoot] > 0 && r.VirusTimer == 1) {
+    if (HoldsStoredVirus(robot)) Shots_Module::FireVirus(robot, r.VirusShotIndex);
+    cells[ShootCell::vshoot] = 0;
+    cells[ShootCell::vtimer] = 0;
+    cells[ShootCell::mkvirus] = 0;
+    r.VirusTimer = 0;
+    r.VirusShotIndex = 0;
+  }
+  cells[ShootCell::dnalen] = r.DnaLength;
+  cells[ShootCell::genes] = DNAManipulations::CountGeneBodies(r.Dna);
+  if (cells[ShootCell::delgene] > 0) {
+    NeoMutations::RemoveGeneFromRobot(robot, cells[ShootCell::delgene]);
+    cells[ShootCell::delgene] = 0;
+  }
+}
+
+std::int32_t GeneTokenCount(std::int16_t robot, std::int32_t n) {
+  const std::vector<DnaElement>& dna = RobotTable[robot].Dna;
+  const int last = std::min<int>(32000, static_cast<int>(dna.size()) - 1);
+  int opened = 0;
+  for (int p = 1; p <= last; ++p) {
+    const DnaElement& e = dna[p];
+    if (e == EndElement) return 0;
+    // Every flow element but cond (1) and stop (4) opens a gene body.
+    if (e.Type == DnaElementType::Flow && e.Value != 1 && e.Value != 4 && ++opened == n)
+      return DNAManipulations::FindGeneStop(dna, p + 1) - p;
+  }
+  return 0;
 }
 
 }  // namespace Robots

@@ -202,3 +202,113 @@ void ApplyStaticFriction(std::int16_t slot);
 inline void (*StepObserver)(const char* step, int slot) = nullptr;
 
 }  // namespace Robots
+
+// ---------------------------------------------------------------------------
+// Upkeep, substances and body. Each takes a live robot's slot; every energy cost is
+// multiplied by the cost multiplier (the moves between energy and body are not).
+
+namespace Robots {
+
+// The running costs of one cycle (age, body, DNA length); slime evaporates 2 %.
+void ChargeUpkeep(std::int16_t robot);
+// One cycle of venom paralysis (the cell VLoc forced to VenVal) and of poisoning
+// (the cell PLoc zeroed), each ending when its cycles run below 1.
+void ParalysisPoisonTick(std::int16_t robot);
+// Fixed exactly while the cell fixpos is positive.
+void UpdateFixed(std::int16_t robot);
+
+// The robot's orders for venom, poison, shell and slime, in this order.
+void ProduceSubstances(std::int16_t robot);
+// Venom (strvenom) and poison (mkpoison): an order is cut to what the energy pays
+// for; the store stays within 0..32000 and only what it really took or gave is
+// charged. With no energy the order waits in its cell.
+void BrewVenom(std::int16_t robot);
+void BrewPoison(std::int16_t robot);
+// Shell (mkshell) and slime (mkslime): growing is charged, shrinking is free.
+void GrowShell(std::int16_t robot);
+void GrowSlime(std::int16_t robot);
+
+// Waste: a vegetable burns half of it, too much damages the memory, more than
+// 32000 is thrown out; the waste cells are written back.
+void HandleWaste(std::int16_t robot);
+// Waste above the threshold writes random values into random cells, one cell per
+// 4 units of excess.
+void WasteDamage(std::int16_t robot);
+
+// The body commands strbody and fdbody (at most 100 energy each per cycle), then the
+// body cell and the radius.
+void HandleBody(std::int16_t robot);
+void EnergyIntoBody(std::int16_t robot);
+void BodyIntoEnergy(std::int16_t robot);
+// A robot (not a vegetable) that lost more than half of its energy since its senses
+// were filled turns what is left into body; it then dies in the death test.
+void EnergyDropCheck(std::int16_t robot);
+// The buoyancy command setboy.
+void SetBuoyancy(std::int16_t robot);
+// One cycle older: Age, robage (at most 32000) and timer (wrapping to -32000).
+void AgeRobot(std::int16_t robot);
+
+}  // namespace Robots
+
+// ---------------------------------------------------------------------------
+// Aim and motion integration. Headings are radians in the record and 1/200 radian
+// in the DNA, where a full turn is 1256 units.
+
+namespace Robots {
+
+// x limited to -32000..32000 and taken to the nearest integer (halves to even), the
+// form in which a real enters a memory cell; NaN gives 0.
+std::int16_t ClampInt(double x);
+// The DNA's turning commands (aimsx, aimdx, setaim), the turning cost, the spin;
+// returns the new heading before the spin is added.
+float UpdateAim(std::int16_t robot);
+// The gathered force turned into velocity (speed capped at MaxVelocity) and
+// position; the accumulators and movement commands cleared, the motion senses
+// written.
+void IntegrateMotion(std::int16_t robot);
+
+}  // namespace Robots
+
+// ---------------------------------------------------------------------------
+// Sharing and memory through ties.
+
+namespace Robots {
+
+// The DNA command tie: a tie numbered `tie` to the robot the focus eye sees, when
+// its centre is at most 480 twips away; the command is cleared either way.
+void TieToSeenRobot(std::int16_t robot);
+// A memory write through the first tie numbered tienum: tieval into the partner's
+// cell tieloc (1..1000); every tie of that number flashes.
+void TieMemoryWrite(std::int16_t robot);
+// A young robot copies its cell 976 + Age from the robot that holds the other end
+// of its birth tie, when its own cell is still 0.
+void InheritMemory(std::int16_t robot);
+// The share commands on the robot's tie k: energy toward sharenrg percent (0..100)
+// of the pair's total, at 1 % loss; slime, waste and shell split at shareslime,
+// sharewaste and shareshell percent (0..99) to the robot.
+void ShareEnergy(std::int16_t robot, std::int16_t k);
+void ShareSlime(std::int16_t robot, std::int16_t k);
+void ShareWaste(std::int16_t robot, std::int16_t k);
+void ShareShell(std::int16_t robot, std::int16_t k);
+
+}  // namespace Robots
+
+// ---------------------------------------------------------------------------
+// Shooting commands and the virus timer.
+
+namespace Robots {
+
+// The shoot command (cells shoot and shootval): at most one shot through
+// LaunchShot; shoot is cleared in any case.
+void ShootIfCommanded(std::int16_t robot);
+// Works out the shot's value, range factor and cost from shoot and shootval, fires
+// it, and clears both cells (also when nothing was fired).
+void LaunchShot(std::int16_t robot);
+// The virus countdown with its store and fire commands, the cells dnalen and genes,
+// and the delgene command.
+void TickVirus(std::int16_t robot);
+// The length in elements of gene n (counted by its start or else), 0 when the
+// robot has fewer genes.
+std::int32_t GeneTokenCount(std::int16_t robot, std::int32_t n);
+
+}  // namespace Robots

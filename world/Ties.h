@@ -37,3 +37,83 @@ struct TieRecord {
 
   friend bool operator==(const TieRecord&, const TieRecord&) = default;
 };
+
+// Memory cells through which the DNA makes, steers and reads ties.
+namespace TieCell {
+constexpr int tie = 330;        // make a tie with this number to the robot seen
+constexpr int stifftie = 331;   // stiffness 1..40 of the selected bone ties
+constexpr int tieang = 450;     // bend the selected ties for one step (1/100 rad)
+constexpr int tielen = 451;     // length request for the selected ties
+constexpr int tieloc = 452;     // memory write (1..1000) or transfer (-1, -3, -4, -6)
+constexpr int tieval = 453;     // value or amount of tieloc
+constexpr int tiepres = 454;    // number of the last tie in the list
+constexpr int tienum = 455;     // selects ties by number for the commands
+constexpr int numties = 466;
+constexpr int deltie = 467;     // cut every tie with this number
+constexpr int fixang = 468;     // held angle of the selected bone ties (1/200 rad)
+constexpr int fixlen = 469;     // rest length of the selected bone ties
+constexpr int multi = 470;      // 1 while the robot has hardened a tie
+constexpr int readtie = 471;    // the tie whose partner the senses read
+constexpr int tieang1 = 480;    // tieang1..tieang4: angle of entries 1..4
+constexpr int tielen1 = 484;    // tielen1..tielen4: quick length of entries 1..4
+constexpr int sharenrg = 830;
+constexpr int sharewaste = 831;
+constexpr int shareshell = 832;
+constexpr int shareslime = 833;
+constexpr int NoAngle = 32000;  // fixang and tieang1..4: no command
+}  // namespace TieCell
+
+namespace Ties {
+
+// Robot a ties itself to robot b, replacing a tie the two already have. Refused
+// when the bodies' centres are more than 1.5 x length apart, when b's slime stops
+// it, or when either list is full; made or refused, b loses 20 slime and a pays
+// the tie cost. One draw from the generator whenever a exists.
+void CreateTie(std::int16_t a, std::int16_t b, std::int32_t length, std::int16_t last, std::int16_t port);
+
+// Removes the first tie between a and b from both lists; the later entries move
+// down one place and their partners are told the new index. No tie: no change.
+void CutTie(std::int16_t a, std::int16_t b);
+
+// Removes every tie of the robot in `slot`, at both ends.
+void CutAllTies(std::int16_t slot);
+
+// The first entry of a's list to b that is not a temporary tie (Last below 1); 0
+// when there is none.
+std::int16_t FindTieTo(std::int16_t a, std::int16_t b);
+
+// Turns a's end of tie k into a bone tie (and marks a as a multi-robot cell); the
+// initiator's end also starts holding the partner at its present angle.
+void HardenTie(std::int16_t a, std::int16_t k);
+
+// Each channel of the colour &HBBGGRR moved halfway toward 255.
+std::int32_t LighterColor(std::int32_t color);
+
+// The index of the partner's entry for the tie in a's entry k; 0 when the entry
+// is free or its partner holds no matching entry.
+std::int16_t PartnerEntry(std::int16_t a, std::int16_t k);
+
+// The end of the robot's tie k that belongs to the robot that made the tie (the
+// end from which the tie is drawn): the robot's own entry, or its partner's;
+// null when that cannot be reached.
+TieRecord* InitiatorEnd(std::int16_t robot, std::int16_t k);
+
+// The robot's tie commands of this cycle (pass C): sharing, the tie count,
+// deleting, angles, lengths, stiffness, bends and transfers through ties.
+void TieCommands(std::int16_t robot);
+
+// Fills the tie senses from the partner of the tie selected by readtie (or
+// tiepres), or clears them when the robot has no tie.
+void ReadTiePartner(std::int16_t robot);
+
+// Fills the tie senses of `robot` from the partner of its tie k.
+void FillTieSenses(std::int16_t robot, std::int16_t k);
+
+// Bends the held angle of tie k by v/100 radian (v within -100..100) for one
+// step, the partner's end the other way; clears v.
+void SetTieAngle(std::int16_t robot, std::int16_t k, std::int16_t& v);
+
+// Records the length v (beyond +-100: +-1000) on both ends of tie k; clears v.
+void SetTieLength(std::int16_t robot, std::int16_t k, std::int16_t& v);
+
+}  // namespace Ties
