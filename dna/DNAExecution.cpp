@@ -13,7 +13,6 @@
 #include "world/Host.h"
 #include "world/Numbers.h"
 #include "world/Physics.h"
-#include "world/Physics.h"
 #include "world/Robots.h"
 
 namespace DNAExecution {
