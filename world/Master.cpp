@@ -5,8 +5,11 @@
 #include "world/Forms.h"
 #include "world/Host.h"
 #include "world/Numbers.h"
+#include "world/Obstacles.h"
 #include "world/Pending.h"
 #include "world/Robots.h"
+#include "world/Shots_Module.h"
+#include "world/Teleport.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,0 +1,817 @@
+#include "world/Shots_Module.h"
+
+#include "dna/DNAManipulations.h"
+#include "settings/SettingsRecord.h"
+#include "world/Buckets_Module.h"
+#include "world/Host.h"
+#include "world/Master.h"
+#include "world/Numbers.h"
+#include "world/Obstacles.h"
+#include "world/Pending.h"
+#include "world/Physics.h"
+#include "world/Robots.h"
+#include "world/Senses.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+// The table a new simulation starts with: slots 0..50, all free.
+std::vector<ShotRecord> ShotTable(51);
+std::int32_t ShotCapacity = 50;
+std::int32_t NextShotSlot = 1;
+std::int32_t LiveShots = 0;
+std::int32_t ShotCount = 0;
+float ShotReach = 0;
+
+namespace Shots_Module {
+
+namespace {
+
+// Memory cells the shots read and write.
+constexpr int KillsCell = 220;     // kills
+constexpr int DelGeneCell = 340;   // delgene: never written by an info shot
+constexpr int FdBodyCell = 312;    // fdbody
+constexpr int StrBodyCell = 313;   // strbody
+constexpr int StrVenomCell = 824;  // strvenom
+constexpr int VenomCell = 825;     // venom
+constexpr int StrPoisonCell = 826; // strpoison
+constexpr int PoisonCell = 827;    // poison
+constexpr int PLocCell = 834;      // ploc
+constexpr int VLocCell = 835;      // vloc
+constexpr int VenValCell = 836;    // venval
+constexpr int BackShotCell = 900;  // backshot
+constexpr int AimShotCell = 901;   // aimshoot
+
+constexpr std::int32_t WhiteColour = 0xFFFFFF;
+constexpr std::int32_t PoisonColour = 0x00FFFF;
+constexpr std::int32_t VirusColour = 0xFFFF00;
+
+constexpr std::int32_t MaxPayload = 32000;
+constexpr float MaxStore = 32000;
+constexpr double Pi = 3.14159265358979323846;
+
+// Window events are pumped before every shot slot that is a multiple of this.
+constexpr std::int32_t PumpEverySlots = 250;
+
+// The table is compacted when fewer than this share of more than CompactAbove
+// slots are live, down to CompactedSlots slots (or a tenth more than it holds).
+constexpr double CompactBelowShare = 0.7;
+constexpr std::int32_t CompactAbove = 100;
+constexpr std::int32_t CompactedSlots = 100;
+constexpr std::int32_t CompactedFewShots = 90;
+
+bool IsRobotSlot(int slot) { return slot >= 1 && slot <= MaxRobotSlot; }
+
+// Slot of a record that may name any slot of the robot table (0 included).
+int RobotIndex(int slot) { return slot >= 0 && slot < RobotTableSize ? slot : 0; }
+
+std::int16_t MemoryValue(double v) { return static_cast<std::int16_t>(Numbers::RoundClamp(v, -32000, 32000)); }
+
+// A location above 1000 brought into 1..1000; 0 or less stays as it is.
+std::int16_t WrapLocation(std::int16_t loc) {
+  if (loc <= 1000) return loc;
+  return static_cast<std::int16_t>(Numbers::Mod(loc - 1, 1000) + 1);
+}
+
+// The table's highest slot is what it holds: a capacity that disagrees with the
+// table's size would send the searches outside it.
+void KeepTableShape() {
+  if (ShotTable.empty()) ShotTable.resize(1);
+  ShotCapacity = static_cast<std::int32_t>(
+      std::min<std::size_t>(ShotTable.size() - 1, std::numeric_limits<std::int32_t>::max() - 1));
+}
+
+// A tenth more slots, and at least one more (a tiny table read from a file would
+// otherwise never grow).
+std::int32_t GrownCapacity(std::int32_t old) {
+  const auto grown = Numbers::RoundClamp(double(old) * 1.1, 0, std::numeric_limits<std::int32_t>::max() - 1);
+  return static_cast<std::int32_t>(std::max<std::int64_t>(grown, std::int64_t{old} + 1));
+}
+
+// A free slot for a new shot, growing the table when every slot is live.
+std::int32_t TakeFreeShot() {
+  const std::int32_t slot = FindFreeShot();
+  if (slot <= ShotCapacity) return slot;
+  const std::int32_t old = ShotCapacity;
+  NextShotSlot = std::max(old, 1);
+  ShotCapacity = GrownCapacity(old);
+  ShotTable.resize(static_cast<std::size_t>(ShotCapacity) + 1);
+  return old + 1;
+}
+
+// The lifetime in cycles of a shot that flies `distance` twips at 40 per cycle:
+// round(distance + 41) divided by 40, the fraction dropped.
+std::int64_t LifetimeFor(double distance) {
+  return Numbers::RoundClamp(distance + 41, std::numeric_limits<std::int32_t>::min(),
+                             std::numeric_limits<std::int32_t>::max()) / 40;
+}
+
+// A stored virus that stops existing no longer belongs to its owner, so that the
+// owner's VirusShotIndex never names a slot that another shot may take.
+void ReleaseStoredVirus(std::int32_t shot) {
+  ShotRecord& s = ShotTable[shot];
+  if (!s.Stored) return;
+  s.Stored = 0;
+  if (IsRobotSlot(s.Parent) && RobotTable[s.Parent].VirusShotIndex == shot) RobotTable[s.Parent].VirusShotIndex = 0;
+}
+
+void EndShot(std::int32_t shot) {
+  ShotTable[shot].Exist = 0;
+  ReleaseStoredVirus(shot);
+}
+
+// ---------------------------------------------------------------------------
+// Compaction
+
+// The capacity after a compaction. It follows the shots counted during the pass;
+// shots created during the pass in slots the pass had already left were not
+// counted, so the table never shrinks below the records it packed.
+void ShrinkAfterCompaction(std::int32_t packed) {
+  std::int64_t capacity = LiveShots < CompactedFewShots
+                              ? CompactedSlots
+                              : Numbers::RoundClamp(double(LiveShots) * 1.1, 0, std::numeric_limits<std::int32_t>::max() - 1);
+  if (capacity < packed)
+    capacity = std::max<std::int64_t>(CompactedSlots, Numbers::RoundClamp(double(packed) * 1.1, 0,
+                                                                          std::numeric_limits<std::int32_t>::max() - 1));
+  ShotCapacity = static_cast<std::int32_t>(capacity);
+  ShotTable.resize(static_cast<std::size_t>(ShotCapacity) + 1);
+  NextShotSlot = LiveShots > 0 ? LiveShots : 1;
+}
+
+// ---------------------------------------------------------------------------
+// Target search
+
+// The grid of the robots for one shot update. Robots do not move while the shots
+// are updated, so it is built once, at the first search of the pass.
+Buckets_Module::RobotGrid TargetGrid;
+bool InShotPass = false;
+std::vector<std::int16_t> Candidates;
+
+struct PassScope {
+  PassScope() {
+    TargetGrid.Invalidate();
+    InShotPass = true;
+  }
+  ~PassScope() {
+    InShotPass = false;
+    TargetGrid.Invalidate();
+  }
+};
+
+struct Sweep {
+  double px, py;  // position after the field edges
+  double vx, vy;  // velocity after the field edges
+  double qx, qy;  // previous position, for the quick filter
+  int parent;
+  double best = 100;
+  std::int16_t target = 0;
+};
+
+// The test of one robot; true when the search stops.
+bool TestRobot(Sweep& w, int r) {
+  const RobotRecord& rob = RobotTable[r];
+  if (!rob.Exist || r == w.parent) return false;
+  if (std::fabs(w.qx - rob.Pos.X) >= ShotReach || std::fabs(w.qy - rob.Pos.Y) >= ShotReach) return false;
+  const double radius = rob.Radius;
+  const double dx = w.px - rob.Pos.X;
+  const double dy = w.py - rob.Pos.Y;
+  const double dd = dx * dx + dy * dy;
+  if (std::sqrt(dd) < radius) {
+    w.target = static_cast<std::int16_t>(r);
+    w.best = 0;
+    return true;
+  }
+  const double wx = w.vx - rob.Vel.X;
+  const double wy = w.vy - rob.Vel.Y;
+  const double a = wx * wx + wy * wy;
+  if (a == 0) return false;
+  const double b = dx * wx + dy * wy;
+  const double disc = b * b - a * (dd - radius * radius);
+  if (disc < 0) return false;
+  const double root = std::sqrt(disc);
+  const double t1 = (-b - root) / a;
+  const double t2 = (-b + root) / a;
+  const bool first = t1 > 0 && t1 < 1;
+  const bool second = t2 > 0 && t2 < 1;
+  if (!first && !second) return false;
+  const double tau = first && second ? std::min(t1, t2) : (first ? t1 : t2);
+  if (tau < w.best) {
+    w.best = tau;
+    w.target = static_cast<std::int16_t>(r);
+  }
+  return w.best <= 0.4;
+}
+
+// The robots the quick filter may pass, in ascending slot order; false when the
+// grid cannot answer and every slot is to be walked.
+bool GridCandidates(const Sweep& w, int highest) {
+  if (!InShotPass || Buckets_Module::UseReferenceLoops) return false;
+  if (!TargetGrid.Built() || TargetGrid.BuiltHighest() != highest) {
+    const double cell = std::isfinite(ShotReach) && ShotReach > 0 ? double(ShotReach) : 0.0;
+    TargetGrid.Build(cell);
+  }
+  return TargetGrid.Near(w.qx, w.qy, ShotReach, 0, highest, Candidates);
+}
+
+// One axis of the field edges: a shot wraps round, or is put back on the edge
+// moving inwards.
+void ApplyFieldEdge(float& pos, float& vel, double size, bool wrap) {
+  if (wrap) {
+    if (pos > size)
+      pos = static_cast<float>(pos - size);
+    else if (pos < 0)
+      pos = static_cast<float>(pos + size);
+  } else if (pos > size) {
+    pos = static_cast<float>(size);
+    vel = -std::fabs(vel);
+  } else if (pos < 0) {
+    pos = 0;
+    vel = std::fabs(vel);
+  }
+}
+
+void ApplyFieldEdges(ShotRecord& s) {
+  ApplyFieldEdge(s.Pos.Y, s.Vel.Y, LiveSettings.FieldHeight, LiveSettings.TopDownWrap != 0);
+  ApplyFieldEdge(s.Pos.X, s.Vel.X, LiveSettings.FieldWidth, LiveSettings.RightLeftWrap != 0);
+}
+
+// ---------------------------------------------------------------------------
+// Hits
+
+// The shot's payload scaled by the share of its launch energy it still carries.
+double Strength(const ShotRecord& s) {
+  if (s.Range == 0) return 0;
+  return s.Nrg / (double(s.Range) * 40) * s.Value;
+}
+
+// What a feed or body shot takes.
+float ExchangeAmount(const ShotRecord& s) {
+  if (!LiveSettings.ShotExchangeIsProp) return LiveSettings.ShotExchangeFix;
+  if (s.Range == 0) return 0;
+  return static_cast<float>(s.Value * double(s.Nrg) / (double(s.Range) * 40) * LiveSettings.ShotExchangeProp);
+}
+
+// The target's answer, starting at the impact point and flying back twice as far
+// as the shot could fly.
+void ReturnShot(const Vector& impact, double vx, double vy, std::int16_t type, std::int16_t t, float& value,
+                float shotRange, std::int32_t colour) {
+  SpawnShotAt(Numbers::ToInt32(impact.X), Numbers::ToInt32(impact.Y), Numbers::ToInt16(vx), Numbers::ToInt16(vy),
+              type, t, value, static_cast<float>(80.0 * shotRange), colour);
+}
+
+// A robot left without body or energy is dead. The kill counts once, for the
+// owner of the shot that killed it: further hits on a robot already marked dead
+// credit no one.
+void DeathCheck(std::int16_t t, std::int16_t parent) {
+  RobotRecord& r = RobotTable[t];
+  if (!(r.Body <= 0 || r.Nrg <= 0)) return;
+  const bool alreadyDead = r.Dead != 0;
+  r.Dead = -1;
+  if (alreadyDead || !IsRobotSlot(parent) || !RobotTable[parent].Exist) return;
+  RobotRecord& owner = RobotTable[parent];
+  owner.Kills = Numbers::Clamp32(std::int64_t{owner.Kills} + 1);
+  owner.MemoryCells[KillsCell] = static_cast<std::int16_t>(std::min<std::int32_t>(owner.Kills, 32000));
+}
+
+void SetPoisonCell(RobotRecord& r) { r.MemoryCells[PoisonCell] = MemoryValue(r.Poison); }
+
+// An info shot writes its value into the target's memory, unless the target's
+// poison is stronger: then the target answers with a poison shot.
+void InfoShotHit(std::int32_t shot, std::int16_t t) {
+  ShotRecord& s = ShotTable[shot];
+  s.ShotType = static_cast<std::int16_t>(Numbers::Mod(s.ShotType, 1000));
+  const int loc = s.ShotType;
+  if (loc == DelGeneCell) return;
+  if (loc == FdBodyCell || loc == StrBodyCell || loc == StrVenomCell)
+    s.Value = 100;
+  else if (loc == StrPoisonCell)
+    s.Value = std::min<std::int16_t>(s.Value, 100);
+  RobotRecord& r = RobotTable[t];
+  const double half = s.Nrg / 2.0;
+  if (half > r.Poison) {
+    r.MemoryCells[loc] = MemoryValue(s.Value);
+    return;
+  }
+  float value = static_cast<float>(half);
+  const Vector pos = s.Pos;
+  const Vector vel = s.Vel;
+  const float range = static_cast<float>(40.0 * s.Range);
+  SpawnShotAt(Numbers::ToInt32(pos.X), Numbers::ToInt32(pos.Y), Numbers::ToInt16(-vel.X), Numbers::ToInt16(-vel.Y),
+              ShotKind::Poison, t, value, range, PoisonColour);
+  r.Poison = static_cast<float>(r.Poison - 0.9 * half);
+  r.Waste = static_cast<float>(r.Waste + 0.1 * half);
+  if (r.Poison < 0) r.Poison = 0;
+  SetPoisonCell(r);
+}
+
+// A substance shot folded into -1..-7 (0 stays 0 and has no effect).
+void SubstanceShotHit(std::int32_t shot, std::int16_t t) {
+  ShotRecord& s = ShotTable[shot];
+  s.ShotType = static_cast<std::int16_t>(Numbers::Mod(s.ShotType + 1, 7) - 1);
+  switch (s.ShotType) {
+    case ShotKind::Feed: HitFeed(t, shot); break;
+    case ShotKind::Energy: HitEnergy(t, shot); break;
+    case ShotKind::Venom: HitVenom(t, shot); break;
+    case ShotKind::Waste: HitWaste(t, shot); break;
+    case ShotKind::Poison: HitPoison(t, shot); break;
+    case ShotKind::Body: HitBody(t, shot); break;
+    case ShotKind::Virus: HitVirus(t, shot); break;
+    default: break;
+  }
+}
+
+// A robot at most one cycle old is not hit by a shot of its parent.
+bool PassesThroughNewborn(const ShotRecord& s, std::int16_t t) {
+  const RobotRecord& r = RobotTable[t];
+  if (r.Age > 1 || s.Parent < 0 || s.Parent >= RobotTableSize) return false;
+  return r.ParentId == RobotTable[s.Parent].UniqueId;
+}
+
+void Hit(std::int32_t shot, std::int16_t t) {
+  {
+    ShotRecord& s = ShotTable[shot];
+    const double x = s.Range == 0 ? s.Age + 1.0 : s.Age / double(s.Range);
+    if (!(LiveSettings.NoShotDecay && s.ShotType == ShotKind::Energy))
+      s.Nrg = static_cast<float>(s.Nrg * std::atan(40 * x - 40) / std::atan(-40.0));
+    if (s.ShotType > 0)
+      InfoShotHit(shot, t);
+    else
+      SubstanceShotHit(shot, t);
+  }
+  // The effects may have grown the table: the record is looked up again.
+  ShotRecord& s = ShotTable[shot];
+  Senses::SenseShotHit(t, Numbers::ToInt32(s.OldPos.X), Numbers::ToInt32(s.OldPos.Y), s.ShotType);
+  s.Flash = -1;
+}
+
+void StepShot(std::int32_t i) {
+  if (ShotTable[i].Flash) {
+    ShotTable[i].Flash = 0;
+    EndShot(i);
+  }
+  if (!ShotTable[i].Exist) return;
+  LiveShots = Numbers::Clamp32(std::int64_t{LiveShots} + 1);
+  {
+    const ShotRecord& s = ShotTable[i];
+    if (s.ShotType == ShotKind::Energy && EnergyHistoryIndex >= 0 && EnergyHistoryIndex < EnergyHistorySize) {
+      std::int32_t& sample = EnergyHistory[EnergyHistoryIndex];
+      sample = Numbers::ToInt32(double(sample) + s.Nrg);
+    }
+  }
+  std::int16_t t = 0;
+  if (ShotTable[i].ShotType != ShotKind::DeathParticle && !ShotTable[i].Stored) t = FindShotTarget(i);
+  if (t > 0 && !PassesThroughNewborn(ShotTable[i], t)) Hit(i, t);
+
+  if (ObstacleCount > 0) {
+    const bool stored = ShotTable[i].Stored != 0;
+    Obstacles::BounceShotOffObstacles(i);
+    if (stored && !ShotTable[i].Exist) ReleaseStoredVirus(i);
+  }
+  ShotRecord& s = ShotTable[i];
+  s.OldPos = s.Pos;
+  s.Pos = Common::VecAdd(s.Pos, s.Vel);
+  const bool ageless = s.Stored || (LiveSettings.NoShotDecay && s.ShotType == ShotKind::Energy);
+  if (!ageless) s.Age = Numbers::Clamp16(std::int64_t{s.Age} + 1);
+  if (s.Age > s.Range && s.Exist) EndShot(i);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The table
+
+std::int32_t FindFreeShot() {
+  KeepTableShape();
+  if (ShotCapacity < 1) return ShotCapacity + 1;
+  if (NextShotSlot < 1 || NextShotSlot > ShotCapacity) NextShotSlot = 1;
+  std::int32_t i = NextShotSlot;
+  std::int32_t count = 1;
+  while (ShotTable[i].Exist) {
+    ++count;
+    ++i;
+    if (i > ShotCapacity) i = 1;
+    NextShotSlot = i;
+    if (count > ShotCapacity) return ShotCapacity + 1;
+  }
+  return i;
+}
+
+std::int32_t SpawnShot(std::int16_t robot, std::int16_t shotType, std::int32_t value, float rangeFactor) {
+  if (robot < 0 || robot >= RobotTableSize) return -1;
+  const std::int32_t slot = TakeFreeShot();
+  value = std::clamp(value, -MaxPayload, MaxPayload);
+  RobotRecord& r = RobotTable[robot];
+  {
+    // A blank record first: nothing of the slot's last shot (a virus's gene) stays.
+    ShotRecord& s = ShotTable[slot];
+    s = ShotRecord{};
+    s.Exist = -1;
+    s.Age = 0;
+    s.Parent = robot;
+    s.FromSpecie = r.FName;
+    s.FromVeg = r.Veg;
+    s.Color = shotType == ShotKind::Energy ? WhiteColour : r.Color;
+    s.Value = static_cast<std::int16_t>(value);
+    s.ShotType = shotType;
+    s.Flash = 0;
+    s.MemLoc = WrapLocation(r.MemoryCells[VLocCell]);
+    s.MemVal = r.MemoryCells[VenValCell];
+
+    double a = r.Aim;
+    if (r.MemoryCells[BackShotCell] != 0) {
+      a = Physics::NormaliseAngle(static_cast<float>(r.Aim - Pi));
+      r.MemoryCells[BackShotCell] = 0;
+    }
+    if (r.MemoryCells[AimShotCell] != 0) {
+      a = r.Aim - Numbers::Mod(r.MemoryCells[AimShotCell], 1256) / 200.0;
+      r.MemoryCells[AimShotCell] = 0;
+    }
+    a += Common::RandomInt(-20, 20) / 200.0;
+    const double dx = std::cos(a);
+    const double dy = -std::sin(a);
+    s.Pos = Common::VecMake(r.Pos.X + dx * r.Radius, r.Pos.Y + dy * r.Radius);
+    s.Vel = Common::VecMake(r.Vel.X + dx * 40, r.Vel.Y + dy * 40);
+    s.OldPos = Common::VecSub(s.Pos, s.Vel);
+
+    const double body = r.MultibotBody;
+    if (body > 10) {
+      s.Nrg = static_cast<float>(std::log(std::fabs(body)) * 60 * rangeFactor);
+      const std::int64_t k = LifetimeFor(s.Nrg);
+      s.Range = static_cast<float>(k);
+      s.Nrg = static_cast<float>(40 * k);
+    } else {
+      s.Range = rangeFactor;
+      s.Nrg = static_cast<float>(40.0 * rangeFactor);
+    }
+  }
+  if (shotType == ShotKind::Virus) {
+    ShotRecord& s = ShotTable[slot];
+    s.Color = VirusColour;
+    s.GeneNum = static_cast<std::int16_t>(value);
+    s.Stored = -1;
+    if (!CopyGeneToShot(slot, s.GeneNum)) {
+      ShotTable[slot].Exist = 0;
+      ShotTable[slot].Stored = 0;
+      return -1;
+    }
+  } else {
+    ShotTable[slot].Stored = 0;
+  }
+  if (shotType == ShotKind::Energy) ShotTable[slot].Nrg = static_cast<float>(value);
+  return slot;
+}
+
+void SpawnShotAt(std::int32_t x, std::int32_t y, std::int16_t vx, std::int16_t vy, std::int16_t shotType,
+                 std::int16_t owner, float& value, float range, std::int32_t colour) {
+  const std::int32_t slot = TakeFreeShot();
+  const RobotRecord& o = RobotTable[RobotIndex(owner)];
+  ShotRecord& s = ShotTable[slot];
+  s = ShotRecord{};
+  s.Parent = owner;
+  s.FromSpecie = o.FName;
+  s.FromVeg = o.Veg;
+  s.Pos = Common::VecMake(x, y);
+  s.Vel = Common::VecMake(vx, vy);
+  s.OldPos = Common::VecSub(s.Pos, s.Vel);
+  s.Age = 0;
+  s.Color = colour;
+  s.Exist = -1;
+  s.Stored = 0;
+  s.Flash = 0;
+  const std::int64_t k = LifetimeFor(range);
+  s.Nrg = static_cast<float>(40 * k);
+  s.Range = static_cast<float>(k);
+  if (value > MaxStore) value = MaxStore;
+  if (shotType == ShotKind::Energy) s.Nrg = value;
+  s.Value = static_cast<std::int16_t>(Numbers::RoundClamp(value, -MaxPayload, MaxPayload));
+  s.ShotType = shotType;
+  s.MemLoc = Numbers::ClampRange16(o.MemoryCells[PLocCell], 0, 1000);
+}
+
+std::int32_t CompactShots() {
+  KeepTableShape();
+  std::int32_t next = 1;
+  for (std::int32_t j = 1; j <= ShotCapacity; ++j) {
+    ShotRecord& s = ShotTable[j];
+    if (!s.Exist) continue;
+    if (s.Stored) {
+      if (IsRobotSlot(s.Parent) && RobotTable[s.Parent].Exist) {
+        RobotTable[s.Parent].VirusShotIndex = next;
+      } else {
+        s.Exist = 0;
+        s.Stored = 0;
+      }
+    }
+    if (j != next) {
+      ShotTable[next] = std::move(s);
+      ShotTable[j] = ShotRecord{};
+    }
+    ++next;
+  }
+  return next - 1;
+}
+
+bool FreeShot(std::int32_t shot) {
+  KeepTableShape();
+  if (shot < 1 || shot > ShotCapacity) return false;
+  ShotTable[shot].Exist = 0;
+  ShotTable[shot].Stored = 0;
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Flight and hits
+
+void StepShots() {
+  KeepTableShape();
+  PassScope pass;
+  LiveShots = 0;
+  const std::int32_t last = ShotCapacity;
+  for (std::int32_t i = 1; i <= last; ++i) {
+    if (i % PumpEverySlots == 0) Host::Get().PumpEvents();
+    if (i > ShotCapacity) break;  // only a world replaced meanwhile could have shrunk the table
+    StepShot(i);
+  }
+  if (LiveShots < CompactBelowShare * ShotCapacity && ShotCapacity > CompactAbove)
+    ShrinkAfterCompaction(CompactShots());
+  ShotCount = LiveShots;
+}
+
+std::int16_t FindShotTarget(std::int32_t shot) {
+  if (shot < 1 || shot > ShotCapacity || shot >= static_cast<std::int32_t>(ShotTable.size())) return 0;
+  ShotRecord& s = ShotTable[shot];
+  ApplyFieldEdges(s);
+  Sweep w{s.Pos.X, s.Pos.Y, s.Vel.X, s.Vel.Y, s.OldPos.X, s.OldPos.Y, s.Parent};
+  const int highest = std::clamp<int>(HighestRobotSlot, 0, MaxRobotSlot);
+  if (GridCandidates(w, highest)) {
+    for (const std::int16_t r : Candidates)
+      if (TestRobot(w, r)) break;
+  } else {
+    for (int r = 1; r <= highest; ++r)
+      if (TestRobot(w, r)) break;
+  }
+  if (w.best <= 1) s.Pos = Common::VecMake(w.px + w.vx * w.best, w.py + w.vy * w.best);
+  return w.target;
+}
+
+// ---------------------------------------------------------------------------
+// Hit effects
+
+void HitFeed(std::int16_t t, std::int32_t shot) {
+  RobotRecord& r = RobotTable[t];
+  if (r.Nrg <= 0) {
+    r.Dead = -1;
+    return;
+  }
+  const ShotRecord& s = ShotTable[shot];
+  const Vector impact = s.Pos;
+  const float range = s.Range;
+  const std::int16_t parent = s.Parent;
+  const double rvx = 2.0 * r.Vel.X - 0.5 * s.Vel.X;
+  const double rvy = 2.0 * r.Vel.Y - 0.5 * s.Vel.Y;
+  float a = ExchangeAmount(s);
+  if (r.Corpse) a = a / 2;
+  if (r.Poison > a) {
+    // The answer may lower `a` to what a shot can carry; the target pays that.
+    ReturnShot(impact, rvx, rvy, ShotKind::Poison, t, a, range, PoisonColour);
+    r.Waste = static_cast<float>(r.Waste + 0.1 * a);
+    r.Poison = static_cast<float>(r.Poison - 0.9 * a);
+    if (r.Poison < 0) r.Poison = 0;
+    SetPoisonCell(r);
+  } else {
+    if (0.9 * a > r.Nrg) {
+      a = r.Nrg;
+      r.Nrg = 0;
+    } else {
+      r.Nrg = static_cast<float>(r.Nrg - 0.9 * a);
+    }
+    if (0.01 * a > r.Body)
+      r.Body = 0;
+    else
+      r.Body = static_cast<float>(r.Body - 0.01 * a);
+    ReturnShot(impact, rvx, rvy, ShotKind::Energy, t, a, range, WhiteColour);
+    r.Radius = Robots::BodyToRadius(r.Body);
+  }
+  DeathCheck(t, parent);
+}
+
+void HitBody(std::int16_t t, std::int32_t shot) {
+  RobotRecord& r = RobotTable[t];
+  if (r.Body <= 0) return;
+  const ShotRecord& s = ShotTable[shot];
+  const Vector impact = s.Pos;
+  const float range = s.Range;
+  const std::int16_t parent = s.Parent;
+  const double rvx = r.Vel.X + 0.5 * (double(r.Vel.X) - s.Vel.X);
+  const double rvy = r.Vel.Y + 0.5 * (double(r.Vel.Y) - s.Vel.Y);
+  float a = std::min(ExchangeAmount(s), MaxStore);
+  a = static_cast<float>(std::min(double(a), 20.0 * r.Shell + 12.5 * r.Body));
+  if (a < 20.0 * r.Shell) {
+    r.Shell = static_cast<float>(r.Shell - a / 20.0);
+    return;
+  }
+  const double oldShell = r.Shell;
+  r.Shell = 0;
+  a = static_cast<float>(a - 20 * oldShell);
+  if (a <= 0) return;
+  if (r.Corpse) {
+    a = static_cast<float>(std::min(4.0 * a, 10.0 * r.Body));
+    r.Body = static_cast<float>(r.Body - a / 10.0);
+  } else {
+    double shortfall = 0;
+    const double e = 0.2 * a;
+    if (e > r.Nrg) {
+      shortfall = e - r.Nrg;
+      r.Nrg = 0;
+    } else {
+      r.Nrg = static_cast<float>(r.Nrg - e);
+    }
+    const double b = 0.08 * a;
+    if (b > r.Body) {
+      shortfall += b - 10.0 * r.Body;
+      r.Body = 0;
+    } else {
+      r.Body = static_cast<float>(r.Body - b);
+    }
+    if (shortfall > 0) {
+      if (0 < r.Nrg && shortfall < r.Nrg) {
+        r.Nrg = static_cast<float>(r.Nrg - shortfall);
+        shortfall = 0;
+      } else if (0 < r.Nrg && r.Nrg < shortfall) {
+        shortfall -= r.Nrg;
+        r.Nrg = 0;
+      }
+      if (r.Body > 0 && 10.0 * r.Body > shortfall)
+        r.Body = static_cast<float>(r.Body - shortfall / 10);
+      else if (r.Body > 0 && 10.0 * r.Body < shortfall)
+        r.Body = 0;
+    }
+  }
+  r.Radius = Robots::BodyToRadius(r.Body);
+  DeathCheck(t, parent);
+  ReturnShot(impact, rvx, rvy, ShotKind::Energy, t, a, range, WhiteColour);
+}
+
+void HitEnergy(std::int16_t t, std::int32_t shot) {
+  RobotRecord& r = RobotTable[t];
+  if (r.Corpse) return;
+  const ShotRecord& s = ShotTable[shot];
+  const double e = s.Range < 0.00001f ? 0.0 : double(s.Nrg);
+  const double nrg = r.Nrg + 0.8 * e;
+  r.Nrg = nrg > MaxStore ? MaxStore : static_cast<float>(nrg);
+  const double body = r.Body + 0.019 * e;
+  r.Body = body > MaxStore ? MaxStore : static_cast<float>(body);
+  r.Waste = static_cast<float>(r.Waste + 0.01 * e);
+  r.Radius = Robots::BodyToRadius(r.Body);
+}
+
+void HitWaste(std::int16_t t, std::int32_t shot) {
+  const double strength = Strength(ShotTable[shot]);
+  RobotRecord& r = RobotTable[t];
+  if (strength >= 0) r.Waste = static_cast<float>(r.Waste + strength);
+}
+
+void HitVenom(std::int16_t t, std::int32_t shot) {
+  RobotRecord& r = RobotTable[t];
+  ShotRecord& s = ShotTable[shot];
+  if (r.Corpse || s.MemLoc == DelGeneCell) return;
+  const double strength = Strength(s);
+  if (strength < 1) return;
+  if (s.FromSpecie == r.FName) {
+    r.Venom = static_cast<float>(std::min(r.Venom + strength, double(MaxStore)));
+    r.MemoryCells[VenomCell] = MemoryValue(r.Venom);
+    return;
+  }
+  const double passed = strength - 20.0 * r.Shell;
+  r.Shell = static_cast<float>(std::max(r.Shell - strength / 20, 0.0));
+  if (passed < 0) return;
+  r.Paralyzed = -1;
+  r.ParalysisCycles = static_cast<float>(std::min(r.ParalysisCycles + passed, double(MaxStore)));
+  if (s.MemLoc > 0) {
+    s.MemLoc = WrapLocation(s.MemLoc);
+    r.VLoc = s.MemLoc;
+  } else {
+    r.VLoc = static_cast<std::int16_t>(Common::RandomInt(1, 1000));
+  }
+  r.VenVal = s.MemVal;
+}
+
+void HitPoison(std::int16_t t, std::int32_t shot) {
+  RobotRecord& r = RobotTable[t];
+  if (r.Corpse) return;
+  const ShotRecord& s = ShotTable[shot];
+  const double strength = Strength(s);
+  if (s.FromSpecie == r.FName) {
+    r.Poison = static_cast<float>(std::min(r.Poison + strength, double(MaxStore)));
+    SetPoisonCell(r);
+    return;
+  }
+  r.Poisoned = -1;
+  r.PoisonCycles = static_cast<float>(std::min(r.PoisonCycles + strength, double(MaxStore)));
+  // The robot update zeroes cell PLoc every cycle: it must name a cell.
+  r.PLoc = s.MemLoc > 0 ? WrapLocation(s.MemLoc) : static_cast<std::int16_t>(Common::RandomInt(1, 1000));
+}
+
+}  // namespace Shots_Module
+
+// ---------------------------------------------------------------------------
+// Viruses.
+
+namespace Shots_Module {
+
+namespace {
+
+constexpr int VShootCell = 338;        // vShoot: fire the stored virus with this strength
+constexpr double VirusShotSpeed = 40;  // twips per cycle, besides the robot's own velocity
+
+// The shot in `shot` is the robot's own stored virus (not a slot since handed to
+// another shot).
+bool IsStoredVirusOf(std::int16_t robot, std::int32_t shot) {
+  if (shot < 1 || shot > ShotCapacity) return false;
+  const ShotRecord& s = ShotTable[shot];
+  return s.Exist && s.Stored && s.ShotType == ShotKind::Virus && s.Parent == robot;
+}
+
+}  // namespace
+
+bool StoreVirusShot(std::int16_t robot, std::int16_t gene) {
+  const std::int32_t slot = SpawnShot(robot, ShotKind::Virus, gene, 1.0f);
+  RobotTable[robot].VirusShotIndex = slot > 0 ? slot : 0;
+  return slot > 0;
+}
+
+bool CopyGeneToShot(std::int32_t shot, std::int16_t gene) {
+  ShotRecord& s = ShotTable[shot];
+  if (s.Parent < 1 || s.Parent > MaxRobotSlot) return false;
+  const std::vector<DnaElement>& dna = RobotTable[s.Parent].Dna;
+  if (gene < 1 || gene > DNAManipulations::CountGeneBodies(dna)) return false;
+  const int start = DNAManipulations::FindNthCond(dna, gene);
+  const int stop = DNAManipulations::FindGeneStop(dna, start + 1);
+  // A DNA without its end element (from a file) can leave the stop beyond the array.
+  if (stop < start || stop >= static_cast<int>(dna.size())) return false;
+  s.Dna.assign(dna.begin() + start, dna.begin() + stop + 1);
+  s.Dna.push_back(EndElement);
+  return true;
+}
+
+void FireVirus(std::int16_t robot, std::int32_t shot) {
+  if (!IsStoredVirusOf(robot, shot)) return;
+  RobotRecord& rob = RobotTable[robot];
+  ShotRecord& s = ShotTable[shot];
+  const int v = rob.MemoryCells[VShootCell];
+  const auto& costs = LiveSettings.Costs;
+  const double shotCost = double(costs[CostIndex::CostMultiplier]) * costs[CostIndex::ShotCost];
+  const double e = std::clamp(v * 20.0, 0.0, 32000.0);
+  s.Nrg = static_cast<float>(e);
+  double paid = e / 20 + shotCost;
+  if (v < 0) {
+    s.Range = 11;
+  } else {
+    s.Range = static_cast<float>(Numbers::RoundHalfEven(v / 2.0) + 11);
+    paid += v + shotCost;
+  }
+  rob.Nrg = static_cast<float>(rob.Nrg - paid);
+  const double a = Common::RandomInt(1, 1256) / 200.0;
+  s.Stored = 0;
+  s.Pos = Common::VecMake(rob.Pos.X + std::cos(a) * rob.Radius, rob.Pos.Y - std::sin(a) * rob.Radius);
+  s.Vel = Common::VecMake(Numbers::RoundHalfEven(VirusShotSpeed * std::cos(a)) + rob.Vel.X,
+                          Numbers::RoundHalfEven(-VirusShotSpeed * std::sin(a)) + rob.Vel.Y);
+  s.OldPos = Common::VecSub(s.Pos, s.Vel);
+}
+
+void HitVirus(std::int16_t t, std::int32_t shot) {
+  RobotRecord& target = RobotTable[t];
+  if (target.Corpse || target.VirusImmune) return;
+  const ShotRecord& s = ShotTable[shot];
+  const double strength = s.Range == 0 ? 0.0 : s.Nrg / (double(s.Range) * 40) * s.Value;
+  if (strength < 20.0 * target.Slime) {
+    target.Slime = static_cast<float>(target.Slime - strength / 20);
+    return;
+  }
+  target.Slime = static_cast<float>(std::max(target.Slime - strength / 20, 1.0));
+
+  std::vector<DnaElement>& dna = target.Dna;
+  const int genes = DNAManipulations::CountGeneBodies(dna);
+  const int n = Common::RandomInt(0, genes);
+  const int p = n == 0 ? 1 : DNAManipulations::FindGeneStop(dna, DNAManipulations::FindNthCond(dna, n)) + 1;
+  const std::vector<DnaElement> gene = s.Dna;
+  const int length = DNAManipulations::FindEndPosition(gene);
+  std::int16_t end = -1;
+  // A virus whose gene has no end element within its array (from a file) inserts
+  // nothing.
+  if (length < static_cast<int>(gene.size()) && NeoMutations::OpenGap(dna, p - 1, length, end))
+    std::copy(gene.begin(), gene.begin() + length, dna.begin() + p);
+
+  Senses::CountDnaUsage(t);
+  target.DnaLength = Numbers::Clamp16(DNAManipulations::FindEndPosition(dna));
+  target.GeneCount = DNAManipulations::CountGeneBodies(dna);
+  target.SubSpecies = NeoMutations::BumpSubspecies(t);
+  target.MutationDetails = "Infected with virus of length " + Numbers::Plain(length) + " during cycle " +
+                           Numbers::Plain(std::int64_t{LiveSettings.TotalCycles}) + "\r\n" + target.MutationDetails;
+  target.OverallMutations = Numbers::Clamp16(std::int64_t{target.OverallMutations} + 1);
+  target.NewMutations = Numbers::Clamp16(std::int64_t{target.NewMutations} + 1);
+}
+
+}  // namespace Shots_Module
