@@ -949,6 +949,29 @@ TEST_F(ShootingTest, TheVirusTimerRunsDownAndFiresAtOne) {
   EXPECT_EQ(r.VirusShotIndex, 0);
 }
 
+TEST_F(ShootingTest, AVirusOfTenElementsIsReadyNineteenCyclesAfterItWasStored) {
+  RobotRecord& r = *robot_;
+  r.Dna = GenesOf({9});  // start at 3, stop at 13
+  ASSERT_EQ(Robots::GeneTokenCount(1, 1), 10);
+  r.MemoryCells[335] = 1;
+  Robots::TickVirus(1);
+  EXPECT_EQ(r.VirusTimer, 20);
+  const std::int32_t slot = r.VirusShotIndex;
+  ASSERT_GE(slot, 1);
+  EXPECT_TRUE(ShotTable[slot].Stored);
+  EXPECT_TRUE(WorldInvariants::Check().empty()) << ::testing::PrintToString(WorldInvariants::Check());
+  r.MemoryCells[338] = 10;
+  for (int cycle = 1; cycle <= 18; ++cycle) Robots::TickVirus(1);
+  EXPECT_EQ(r.VirusTimer, 2);
+  EXPECT_TRUE(ShotTable[slot].Stored);
+  Robots::TickVirus(1);
+  EXPECT_FALSE(ShotTable[slot].Stored) << "fired";
+  EXPECT_EQ(r.VirusTimer, 0);
+  EXPECT_EQ(r.VirusShotIndex, 0);
+  EXPECT_EQ(r.MemoryCells[335], 0);
+  EXPECT_EQ(r.MemoryCells[338], 0);
+}
+
 TEST_F(ShootingTest, AFailedStoreLeavesNoVirus) {
   RobotRecord& r = *robot_;
   r.Dna = GenesOf({8});
