@@ -3,11 +3,13 @@
 // Each stands in its final namespace with its final signature; its module takes
 // it over (and removes it from here) when it is built.
 
+#include "dna/DnaElement.h"
 #include "settings/SettingsRecord.h"
 
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Cycles towards the next vegetable replanting (Vegs takes it over).
 inline std::int32_t VegRepopCounter = 0;
@@ -51,6 +53,12 @@ namespace NeoMutations {
 void ApplyMutations(std::int16_t robot, std::int16_t reproducing);
 // Removes gene `gene` from the robot's DNA; true when it did.
 bool RemoveGeneFromRobot(std::int16_t robot, std::int16_t gene);
+// Opens `count` blank elements right after position `at` of a DNA whose end
+// element stands at `endPos` (-1: found here); false, and no change, when the gap
+// does not fit within 32000 positions.
+bool OpenGap(std::vector<DnaElement>& dna, std::int32_t at, std::int32_t count, std::int16_t& endPos);
+// The robot's species counts one more sub-species; returns its number.
+std::int16_t BumpSubspecies(std::int16_t robot);
 }  // namespace NeoMutations
 
 namespace Robots {
@@ -61,34 +69,9 @@ void TestForDeath(std::int16_t robot);
 void MakeOffspring(std::int16_t& parent, std::int16_t share);
 }  // namespace Robots
 
-namespace Senses {
-// Recounts the robot's DNA usage counts and the cells myup..myvenom.
-void CountDnaUsage(std::int16_t robot);
-// Recomputes all eye cells of the robot and what its focus eye sees (SeenIndex,
-// SeenKind); returns SeenIndex.
-std::int16_t ComputeEyes(std::int16_t robot);
-// The hit senses cleared at the start of the robot update; every sense filled for
-// the next DNA run at its end.
-void ClearHitSenses(std::int16_t robot);
-void FillSenseMemory(std::int16_t robot);
-// Records in the robot's hit senses the direction of the contact point (x, y).
-void SenseTouch(std::int16_t robot, std::int32_t x, std::int32_t y);
-// Records in the robot's shot senses the direction of the point (x, y) the shot
-// came from, and the shot's type.
-void SenseShotHit(std::int16_t robot, std::int32_t x, std::int32_t y, std::int16_t shotType);
-}  // namespace Senses
-
 namespace Shots_Module {
 // The harmless particles of the robot in `slot`, which is being removed.
 void DeathParticles(int slot);
-// Viruses: gene `gene` of the shot's owner copied into the shot's Dna (false when
-// the owner has no such gene); a stored virus made from gene `gene` of `robot`
-// (its slot left in VirusShotIndex); the stored virus in `shot` fired; the virus
-// in `shot` hitting robot `t`.
-bool CopyGeneToShot(std::int32_t shot, std::int16_t gene);
-bool StoreVirusShot(std::int16_t robot, std::int16_t gene);
-void FireVirus(std::int16_t robot, std::int32_t shot);
-void HitVirus(std::int16_t t, std::int32_t shot);
 // One decay step of the corpse in `slot`.
 void DecayCorpse(std::int16_t slot);
 // Throws the waste of the robot in `slot` above 32000 as a waste shot.
