@@ -5,6 +5,7 @@
 // service does nothing and every question gets its default answer.
 
 #include <string>
+#include <vector>
 
 namespace Host {
 
@@ -73,6 +74,39 @@ class Services {
   // the challengers, whichever of its buttons is down).
   virtual void ClearLeagueHighlights() {}
   virtual void RefreshLeagueList() {}
+
+  // The arena window (Form1): shown with its logical size (Form1::ScaleWidth ...),
+  // painted anew, its background loaded from Form1::BackPic (none when empty), and
+  // the notice that video is off shown or hidden.
+  virtual void ShowArena() {}
+  virtual void Redraw() {}
+  virtual void LoadBackground() {}
+  virtual void ShowVideoNotice(bool shown) { (void)shown; }
+  // The main window: the simulation menus enabled (enablesim), the ticks of "Don't
+  // decay nrg shots" and "Disable Ties" set from LiveSettings, the script combo
+  // boxes refilled, the status bar rewritten (MDIForm1.infos).
+  virtual void EnableSimMenus() {}
+  virtual void RefreshMenuTicks() {}
+  virtual void FillScriptCombos() {}
+  // The species box of the toolbar (MDIForm1.Combo1) cleared and filled with
+  // `entries`, in order.
+  virtual void RefillSpeciesBox(const std::vector<std::string>& entries) { (void)entries; }
+  virtual void Infos(float cyclesPerSecond, int objects, int bots, int vegs, long long born,
+                     long long totalCycles, long long seconds) {
+    (void)cyclesPerSecond; (void)objects; (void)bots; (void)vegs; (void)born; (void)totalCycles;
+    (void)seconds;
+  }
+  // The arena's timers: the one-second timer and the one-minute autosave timer.
+  enum class Timer { Seconds, Autosave };
+  virtual void EnableTimer(Timer timer, bool on) { (void)timer; (void)on; }
+  // The graph windows 1..12: whether entry k holds an open window, and feeding it.
+  virtual bool GraphWindowOpen(int k) { (void)k; return false; }
+  virtual void FeedGraph(int k) { (void)k; }
+  // The league window is made visible.
+  virtual void ShowLeagueWindow() {}
+  // Ends the process at once (the program closes the database first). Headless it
+  // does nothing, so the caller goes on.
+  virtual void EndProcess(int code) { (void)code; }
 };
 
 // The installed services; never null (the empty services when none is installed).

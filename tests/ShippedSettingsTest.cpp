@@ -1,0 +1,50 @@
+// The settings shipped for a new program folder: they read back whole and name
+// species whose DNA files are shipped beside them, so the first start of the
+// program has a world of them to run.
+
+#include "ProgramTestWorld.h"
+#include "settings/Scripts.h"
+#include "storage/SettingsFile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+using programtest::ProgramTest;
+
+TEST_F(ProgramTest, ShippedSettingsNameTheShippedSpecies) {
+  const std::filesystem::path source = VIVARIX_SOURCE_DIR;
+  std::ifstream in(source / "resources" / "settings" / "lastexit.set", std::ios::binary);
+  ASSERT_TRUE(in.good());
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+
+  SettingsRecord shipped;
+  auto scripts = ScriptTable;
+  optionsform::SettingsFileBoxes boxes;
+  auto result = optionsform::ReadSettFromText(text, "lastexit.set", shipped, scripts, boxes);
+  ASSERT_EQ(result.status, optionsform::SettingsReadStatus::Ok) << result.description;
+  EXPECT_FALSE(result.newerVersion);
+  ASSERT_GE(shipped.SpeciesCount, 3);
+
+  bool plant = false, animal = false;
+  for (int k = 0; k < shipped.SpeciesCount; ++k) {
+    const SpeciesRecord& sp = shipped.Specie[k];
+    EXPECT_TRUE(std::filesystem::exists(source / "robots" / sp.Name)) << sp.Name;
+    EXPECT_GT(sp.StartCount, 0) << sp.Name;
+    (sp.Veg != 0 ? plant : animal) = true;
+  }
+  EXPECT_TRUE(plant);
+  EXPECT_TRUE(animal);
+
+  // A start from them places every species.
+  LiveSettings = shipped;
+  Form1::StartSimul();
+  for (int k = 0; k < shipped.SpeciesCount; ++k) EXPECT_EQ(LiveSettings.Specie[k].Native, -1) << k;
+  EXPECT_GT(LiveRobots(), 0);
+}
+
+}  // namespace
