@@ -135,6 +135,14 @@ void Form1::Redraw() {
   update();
 }
 
+void Form1::ArenaLine(double x1, double y1, double x2, double y2, std::int32_t color) {
+  if (frame_.isNull()) return;
+  QPainter p(&frame_);
+  p.setPen(QPen(FromBgr(color), 0));
+  p.drawLine(ToPixels(x1, y1), ToPixels(x2, y2));
+  update();
+}
+
 void Form1::Paint() {
   const QSize size = this->size().expandedTo(QSize(1, 1));
   if (frame_.size() != size) frame_ = QImage(size, QImage::Format_RGB32);

@@ -28,6 +28,10 @@ class Form1 : public QWidget {
   // Paints the whole arena anew (Form1.Redraw).
   void Redraw();
 
+  // A line in arena units and colour &HBBGGRR over the current picture, until the
+  // next redraw.
+  void ArenaLine(double x1, double y1, double x2, double y2, std::int32_t color);
+
   // The notice shown while video is off.
   void ShowVideoNotice(bool shown);
   bool VideoNoticeShown() const;

@@ -3,6 +3,7 @@
 #include "settings/SettingsRecord.h"
 #include "storage/SettingsFile.h"
 #include "world/Forms.h"
+#include "world/Obstacles.h"
 #include "world/Teleport.h"
 
 namespace MDIForm1 {
@@ -19,6 +20,10 @@ void SetViewDefaults() {
 }
 
 bool LoadStartupSettings() {
+  // The maze tools' defaults; the obstacle options of the edit copy come with the
+  // start-up values below.
+  MazeGap = 500;
+  MazeWallWidth = 50;
   SetStartupDefaults(TmpOtps);
   optionsform::ReadSett(LastExitPath());
   if (exitVX != 0) return false;
