@@ -195,6 +195,10 @@ void MDIForm1::BuildToolBar() {
   combo1_->setToolTip(QStringLiteral("Select the species for robot insertion"));
   combo1_->setMinimumWidth(1290 / 15);
   bar->addWidget(combo1_);
+  daypic_ = new QLabel(bar);
+  daypic_->setMargin(4);
+  bar->addWidget(daypic_);
+  ShowDaytime(true);
   bar->addSeparator();
   Toggle(bar, QStringLiteral("Ignore"), QStringLiteral("The program will attempt to ignore errors"),
          ::MDIForm1::ignoreerror);
@@ -373,6 +377,11 @@ void MDIForm1::EnableTimer(bool seconds, bool on) {
 }
 
 void MDIForm1::ShowStatus(const QString& text) { status_->setText(text); }
+
+void MDIForm1::ShowDaytime(bool day) {
+  const QString text = day ? QStringLiteral("Day") : QStringLiteral("Night");
+  if (daypic_->text() != text) daypic_->setText(text);
+}
 
 QString MDIForm1::StatusText() const { return status_->text(); }
 

@@ -74,6 +74,8 @@ class MDIForm1 : public QMainWindow {
   void SetRobotsMenuEnabled(bool on);
   void EnableTimer(bool seconds, bool on);
   void ShowStatus(const QString& text);
+  // The toolbar's day or night indicator.
+  void ShowDaytime(bool day);
   void WakeLoop();
 
  protected:
@@ -94,6 +96,7 @@ class MDIForm1 : public QMainWindow {
   Contest_Form* contest_ = nullptr;
   QComboBox* combo1_ = nullptr;
   QLabel* status_ = nullptr;
+  QLabel* daypic_ = nullptr;
   QAction* noShotDecay_ = nullptr;
   QAction* disableTies_ = nullptr;
   QAction* noVideo_ = nullptr;

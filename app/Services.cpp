@@ -121,6 +121,12 @@ std::string Services::SaveFileDialog(const std::string& title, const std::string
 
 void Services::DisableRobotsMenu() { window_->SetRobotsMenuEnabled(false); }
 
+void Services::ArenaLine(double x1, double y1, double x2, double y2, int color) {
+  if (window_->Arena()) window_->Arena()->ArenaLine(x1, y1, x2, y2, color);
+}
+
+void Services::ShowDaytime(bool day) { window_->ShowDaytime(day); }
+
 void Services::RefreshContestWindow() {
   if (window_->Contest()) window_->Contest()->Refresh();
 }

@@ -54,6 +54,8 @@ class Services : public Host::Services {
                              const std::string& filter) override;
 
   void DisableRobotsMenu() override;
+  void ArenaLine(double x1, double y1, double x2, double y2, int color);
+  void ShowDaytime(bool day);
   void RefreshContestWindow() override;
   void ShowArena() override;
   void Redraw() override;
