@@ -5,6 +5,7 @@
 
 #include "dna/DnaElement.h"
 #include "settings/SettingsRecord.h"
+#include "world/Obstacles.h"
 #include "world/Robots.h"
 #include "world/Shots_Module.h"
 #include "world/WorldInvariants.h"
@@ -56,6 +57,7 @@ class VirusTest : public physicstest::WorldTest {
     LiveSettings.TotalCycles = 77;
   }
   void TearDown() override {
+    Obstacles::ClearObstacleTable();
     ShotTable.assign(51, ShotRecord{});
     ShotCapacity = 50;
     NextShotSlot = 1;
@@ -143,6 +145,24 @@ TEST_F(VirusTest, FiringLaunchesTheStoredVirusAndChargesTheRobot) {
     EXPECT_FLOAT_EQ(s.OldPos.X, s.Pos.X - s.Vel.X);
     EXPECT_FLOAT_EQ(s.OldPos.Y, s.Pos.Y - s.Vel.Y);
   }
+}
+
+// A stored virus drifts with the velocity it was made with; an absorbing obstacle
+// in its way ends it, and its robot is left holding no index.
+TEST_F(VirusTest, AStoredVirusThatVanishesLeavesNoIndexBehind) {
+  LiveSettings.ShapesAbsorbShots = -1;
+  Robot(1, 5000, 5000, MakeDna({&Gene1}));
+  ASSERT_TRUE(Shots_Module::StoreVirusShot(1, 1));
+  const std::int32_t slot = RobotTable[1].VirusShotIndex;
+  const Vector at = ShotTable[slot].Pos;
+  ASSERT_GE(Obstacles::AddObstacle(at.X - 100, at.Y - 100, 200, 200), 1);
+
+  Shots_Module::StepShots();
+
+  EXPECT_EQ(ShotTable[slot].Exist, 0);
+  EXPECT_EQ(RobotTable[1].VirusShotIndex, 0);
+  const std::vector<std::string> problems = WorldInvariants::Check();
+  EXPECT_TRUE(problems.empty()) << problems.front();
 }
 
 // Robot 1's stored virus vanishes (an absorbing obstacle), and robot 2 stores its
