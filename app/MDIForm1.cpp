@@ -233,10 +233,8 @@ void MDIForm1::MDIForm_Load(const std::string& argument, const std::string& ship
 
   auto file = ::MDIForm1::CommandLineFile(argument);
   if (!file) {
+    // The user starts a simulation from the menu or the toolbar.
     info_->Form_Load();
-    // The shipped species make a lively world from the first start on; it runs
-    // behind the getting-started window.
-    if (SpeciesInUse(LiveSettings) > 0) Command([this] { StartNewSimulation(); });
     return;
   }
   Command([this, path = *file] { OpenSimulationFile(path); });

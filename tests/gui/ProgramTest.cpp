@@ -104,9 +104,16 @@ class ProgramGuiTest : public ::testing::Test {
     ASSERT_TRUE(optionsform::savesett(home_.string() + "\\settings\\lastexit.set"));
   }
 
-  void Start(const std::string& argument = {}) {
+  void Load(const std::string& argument = {}) {
     window_ = std::make_unique<gui::MDIForm1>();
     window_->MDIForm_Load(argument, {});
+  }
+
+  // Loads the program and, without a command-line file, starts a new simulation
+  // as the user does from the toolbar.
+  void Start(const std::string& argument = {}) {
+    Load(argument);
+    if (argument.empty() && SpeciesInUse(LiveSettings) > 0) window_->StartNewSimulation();
   }
 
   bool Shown(const QString& text) const {
@@ -129,7 +136,10 @@ class ProgramGuiTest : public ::testing::Test {
 
 TEST_F(ProgramGuiTest, StartsWithTheGettingStartedWindowAndALivelyWorld) {
   WriteLastExit();
-  Start();
+  Load();
+  // Start-up itself starts nothing: the user starts a simulation.
+  EXPECT_FALSE(Form1::LoopRunning());
+  window_->StartNewSimulation();
   EXPECT_EQ(MDIForm1::MainDir, home_.string());
   EXPECT_EQ(window_->windowTitle(), QStringLiteral("Vivarix 2.43h"));
   EXPECT_TRUE(window_->GettingStarted()->isVisible());
@@ -146,7 +156,7 @@ TEST_F(ProgramGuiTest, StartsWithTheGettingStartedWindowAndALivelyWorld) {
 }
 
 TEST_F(ProgramGuiTest, StartsWithoutSettingsOnTheDefaultsAndNoWorld) {
-  Start();
+  Load();
   EXPECT_TRUE(window_->GettingStarted()->isVisible());
   EXPECT_EQ(LiveSettings.FieldWidth, 16000);
   EXPECT_EQ(LiveSettings.FieldHeight, 12000);
