@@ -308,8 +308,12 @@ TEST_F(StepRobotsTest, EnergyTotalRoundsTheRunningSumAndSaturates) {
   // 1 + 0.5 = 1.5 gives 2; 2 + 0.5 = 2.5 gives 2, and again 2.
   EXPECT_EQ(EnergyHistory[0], 2);
 
-  // A full table of the richest robots: 9999 x 352000 is beyond 32 bits.
+  // A full table of the richest robots: 9999 x 352000 is beyond 32 bits. They
+  // stand apart on a large field so that the cycle does not spend itself on
+  // collisions.
   EnergyHistory[0] = 0;
+  LiveSettings.FieldWidth = 60000;
+  LiveSettings.FieldHeight = 60000;
   for (int slot = 1; slot <= MaxRobotSlot; ++slot) {
     RobotRecord& r = RobotTable[slot];
     r = RobotRecord{};
@@ -318,6 +322,7 @@ TEST_F(StepRobotsTest, EnergyTotalRoundsTheRunningSumAndSaturates) {
     r.Age = 20;
     r.Nrg = 32000;
     r.Body = 32000;
+    r.Pos = {static_cast<float>(300 + 550 * (slot % 100)), static_cast<float>(300 + 550 * (slot / 100)), 0};
   }
   HighestRobotSlot = MaxRobotSlot;
   Robots::StepRobots();
