@@ -14,6 +14,7 @@
 #include "world/Numbers.h"
 #include "world/Pending.h"
 #include "world/Robots.h"
+#include "world/Senses.h"
 
 namespace DNAManipulations {
 

@@ -10,6 +10,7 @@
 #include "world/Multibots.h"
 #include "world/Numbers.h"
 #include "world/Pending.h"
+#include "world/Senses.h"
 
 #include <algorithm>
 #include <bit>

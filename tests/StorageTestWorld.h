@@ -14,6 +14,7 @@
 #include "world/Obstacles.h"
 #include "world/Pending.h"
 #include "world/Robots.h"
+#include "world/Senses.h"
 #include "world/Shots_Module.h"
 #include "world/Teleport.h"
 

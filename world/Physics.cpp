@@ -7,6 +7,7 @@
 #include "world/Numbers.h"
 #include "world/Pending.h"
 #include "world/Robots.h"
+#include "world/Senses.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,0 +1,380 @@
+#include "world/Senses.h"
+
+#include "dna/DnaElement.h"
+#include "net/F1Mode.h"
+#include "settings/SettingsRecord.h"
+#include "world/Buckets_Module.h"
+#include "world/Numbers.h"
+#include "world/Obstacles.h"
+#include "world/Robots.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+namespace Senses {
+
+namespace {
+
+// The heading points at the sun strictly between these (about 10 degrees around
+// straight up the screen).
+constexpr double SunFrom = 1.39;
+constexpr double SunTo = 1.75;
+
+// Touches and shots are placed with these rounded constants, not with pi.
+constexpr double HalfTurn = 3.14;
+constexpr double QuarterTurn = 1.57;
+constexpr double FullTurn = 6.28;
+// Borders of the four sides, clockwise from the heading; a point exactly on one
+// lies on no side.
+constexpr double FrontRightBorder = 0.78;
+constexpr double RightBackBorder = 2.36;
+constexpr double BackLeftBorder = 3.92;
+constexpr double LeftFrontBorder = 5.49;
+constexpr double ShotAngleUnits = 200;  // shang: 1/200 radian
+
+constexpr std::int16_t EyeRangeFactor = 12;
+constexpr double EyeReach = EyeRangeFactor * 120.0;  // plus the radius of the robot seen
+// Grid cells of about half the reach: a look visits some 5 x 5 cells.
+constexpr double VisionCellSize = 800;
+
+constexpr int CellTop = 32000;     // memory values and counted senses stay within +-32000
+constexpr int LastScanned = 32000; // the usage count looks at DNA positions 1..32000
+constexpr int StoredLocations = 7; // stores into locations 1..7 are counted
+constexpr int MemoryFirst = 1;
+constexpr int MemoryLast = 1000;
+constexpr int RefOutputs = 5;      // out1..out5 shown as in1..in5
+constexpr int LeagueEyeSlot = 11;
+constexpr int LeagueGeneFirstSlot = 16;
+constexpr int LeagueGeneLastSlot = 20;
+
+bool IsRobotSlot(int slot) { return slot >= 1 && slot <= MaxRobotSlot; }
+
+std::int16_t Cell(double v) { return Robots::ClampInt(v); }
+std::int16_t Cell(std::int64_t v) { return static_cast<std::int16_t>(std::clamp<std::int64_t>(v, -CellTop, CellTop)); }
+std::int16_t OneIf(bool b) { return b ? std::int16_t{1} : std::int16_t{0}; }
+
+void Raise(std::int16_t& count) { count = Numbers::Clamp16(std::int64_t{count} + 1); }
+
+// ---------------------------------------------------------------------------
+// Touches and shots
+
+enum class Side { None, Front, Right, Back, Left };
+
+// The direction of the point (x, y) seen from the robot, clockwise on the screen
+// from its heading, within 0..6.28. NaN when it has none (a position or heading
+// that is not finite).
+double ClockwiseFromHeading(const RobotRecord& rob, std::int32_t x, std::int32_t y) {
+  const double dx = double(x) - rob.Pos.X;
+  const double dy = double(y) - rob.Pos.Y;
+  double theta;
+  if (dx != 0) {
+    theta = std::atan(dy / dx);
+    if (dx < 0) theta -= HalfTurn;
+  } else {
+    theta = (dy > 0 ? 1 : (dy < 0 ? -1 : 0)) * QuarterTurn;
+  }
+  double t = theta - (FullTurn - rob.Aim);
+  // An infinite heading would never be brought into the turn.
+  if (!std::isfinite(t)) return std::nan("");
+  if (std::fabs(t) > 1000) t = std::fmod(t, FullTurn);
+  while (t < 0) t += FullTurn;
+  while (t > FullTurn) t -= FullTurn;
+  return t;
+}
+
+Side SideOf(double t) {
+  if (t > LeftFrontBorder || t < FrontRightBorder) return Side::Front;
+  if (t > FrontRightBorder && t < RightBackBorder) return Side::Right;
+  if (t > RightBackBorder && t < BackLeftBorder) return Side::Back;
+  if (t > BackLeftBorder && t < LeftFrontBorder) return Side::Left;
+  return Side::None;
+}
+
+// The cell of a side among four cells laid out front, back, right, left.
+int SideCell(Side side, int front) {
+  switch (side) {
+    case Side::Front: return front;
+    case Side::Back: return front + 1;
+    case Side::Right: return front + 2;
+    case Side::Left: return front + 3;
+    case Side::None: break;
+  }
+  return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Vision
+
+// The grid through which ComputeEyes finds the robots within reach while a
+// VisionPass is open (see Senses.h).
+Buckets_Module::RobotGrid visionGrid;
+int openVisionPasses = 0;
+int lastLooker = 0;  // the robot of the last look through the grid
+std::vector<std::int16_t> inReach;
+
+// The robots of slots 1..last that may lie within reach of the robot's eyes, in
+// ascending slot order; false when every slot is to be walked.
+bool RobotsInReach(int robot, int last) {
+  if (openVisionPasses == 0 || Buckets_Module::UseReferenceLoops) return false;
+  if (!visionGrid.Built() || robot < lastLooker || last > visionGrid.BuiltHighest()) {
+    visionGrid.Build(VisionCellSize);
+  } else {
+    // The robots looked from since the last look have run their own steps since:
+    // their radii may have changed.
+    for (int s = lastLooker; s <= robot; ++s) visionGrid.Relocate(s);
+  }
+  lastLooker = robot;
+  const RobotRecord& rob = RobotTable[robot];
+  return visionGrid.Near(rob.Pos.X, rob.Pos.Y, EyeReach + visionGrid.MaxRadius(), 0, last, inReach);
+}
+
+// ---------------------------------------------------------------------------
+// The seen object
+
+// The seen velocity v relative to the observer, along its heading and to its
+// right, less the observer's own velocity.
+void ReadRelativeVelocity(RobotRecord& observer, const Vector& v) {
+  auto& cells = observer.MemoryCells;
+  const double a = observer.Aim;
+  const std::int16_t up = Cell(std::cos(a) * v.X - std::sin(a) * v.Y - cells[SenseCell::velup]);
+  const std::int16_t dx = Cell(std::sin(a) * v.X + std::cos(a) * v.Y - cells[SenseCell::veldx]);
+  cells[SenseCell::refvelup] = up;
+  cells[SenseCell::refveldn] = static_cast<std::int16_t>(-up);
+  cells[SenseCell::refveldx] = dx;
+  cells[SenseCell::refvelsx] = static_cast<std::int16_t>(-dx);
+  const double scalar = std::sqrt(double(up) * up + double(dx) * dx);
+  cells[SenseCell::refvelscalar] = Cell(std::min(scalar, double(CellTop)));
+}
+
+// The observer's own venom and poison, written whatever it sees.
+void ReadOwnStores(RobotRecord& observer) {
+  observer.MemoryCells[SenseCell::venom] = Cell(double(observer.Venom));
+  observer.MemoryCells[SenseCell::poison] = Cell(double(observer.Poison));
+}
+
+// The robots of a species no one listed: what this cycle's census counted in all
+// and did not count in a listed species.
+std::int16_t UnlistedPopulation(int species) {
+  std::int64_t listed = 0;
+  for (int s = 0; s < species; ++s) listed += LiveSettings.Specie[static_cast<std::size_t>(s)].Population;
+  return Cell(std::max<std::int64_t>(0, std::int64_t{PopulationCount} - listed));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Own senses
+
+void SenseSun(std::int16_t robot) {
+  RobotRecord& rob = RobotTable[robot];
+  rob.MemoryCells[SenseCell::sun] = OneIf(SunFrom < rob.Aim && rob.Aim < SunTo);
+}
+
+void SenseTouch(std::int16_t robot, std::int32_t x, std::int32_t y) {
+  if (!IsRobotSlot(robot)) return;
+  RobotRecord& rob = RobotTable[robot];
+  const int cell = SideCell(SideOf(ClockwiseFromHeading(rob, x, y)), SenseCell::hitup);
+  if (cell != 0) rob.MemoryCells[cell] = 1;
+  rob.MemoryCells[SenseCell::hit] = 1;
+}
+
+void SenseShotHit(std::int16_t robot, std::int32_t x, std::int32_t y, std::int16_t shotType) {
+  if (!IsRobotSlot(robot)) return;
+  RobotRecord& rob = RobotTable[robot];
+  const double t = ClockwiseFromHeading(rob, x, y);
+  const int cell = SideCell(SideOf(t), SenseCell::shup);
+  if (cell != 0) rob.MemoryCells[cell] = shotType;
+  rob.MemoryCells[SenseCell::shang] = Cell(t * ShotAngleUnits);
+  rob.MemoryCells[SenseCell::shflav] = shotType;
+}
+
+void ClearHitSenses(std::int16_t robot) {
+  auto& cells = RobotTable[robot].MemoryCells;
+  for (int c = SenseCell::hitup; c <= SenseCell::hitsx; ++c) cells[c] = 0;
+  for (int c = SenseCell::shup; c <= SenseCell::shsx; ++c) cells[c] = 0;
+  cells[SenseCell::edge] = 0;
+}
+
+void FillSenseMemory(std::int16_t robot) {
+  if (!IsRobotSlot(robot)) return;
+  RobotRecord& rob = RobotTable[robot];
+  auto& cells = rob.MemoryCells;
+
+  SenseSun(robot);
+  cells[SenseCell::totalbots] = PopulationCount;
+  const int species = SpeciesInUse(LiveSettings);
+  const std::int16_t own = FindSpeciesIndex(robot);
+  cells[SenseCell::totalmyspecies] =
+      own < species ? LiveSettings.Specie[static_cast<std::size_t>(own)].Population : UnlistedPopulation(species);
+
+  if (!rob.DisableVision && !rob.Corpse) {
+    const std::int16_t seen = ComputeEyes(robot);
+    if (seen > 0) {
+      if (rob.SeenKind == 0)
+        ReadSeenRobot(robot, seen);
+      else if (rob.SeenKind == 1)
+        ReadSeenObstacle(robot, seen);
+    }
+  }
+
+  // Energy is written back within 0..32000 before the changes are taken (a NaN
+  // counts as none).
+  rob.Nrg = Numbers::ClampSingle(rob.Nrg, 0, CellTop);
+  if (!(rob.PrevNrg >= 0)) rob.PrevNrg = 0;
+  if (!(rob.PrevBody >= 0)) rob.PrevBody = 0;
+  cells[SenseCell::pain] = Cell(double(rob.PrevNrg) - rob.Nrg);
+  cells[SenseCell::pleas] = Cell(double(rob.Nrg) - rob.PrevNrg);
+  cells[SenseCell::bodloss] = Cell(double(rob.PrevBody) - rob.Body);
+  cells[SenseCell::bodgain] = Cell(double(rob.Body) - rob.PrevBody);
+  rob.PrevNrg = rob.Nrg;
+  rob.PrevBody = rob.Body;
+  cells[SenseCell::nrg] = Cell(double(rob.Nrg));
+  if (cells[SenseCell::body] == 0 && rob.Age == 0) cells[SenseCell::body] = Cell(double(rob.Body));
+  cells[SenseCell::fixed] = OneIf(rob.Fixed != 0);
+  if (rob.Pos.Y >= 0 && rob.Pos.Y <= CellTop) cells[SenseCell::ypos] = Cell(double(rob.Pos.Y));
+  if (rob.Pos.X >= 0 && rob.Pos.X <= CellTop) cells[SenseCell::xpos] = Cell(double(rob.Pos.X));
+  cells[SenseCell::daytime] = OneIf(LiveSettings.Daytime != 0);
+}
+
+std::int16_t FindSpeciesIndex(std::int16_t robot) {
+  const std::string& name = RobotTable[robot].FName;
+  const int species = SpeciesInUse(LiveSettings);
+  for (int s = 0; s < species; ++s)
+    if (LiveSettings.Specie[static_cast<std::size_t>(s)].Name == name) return static_cast<std::int16_t>(s);
+  return static_cast<std::int16_t>(species);
+}
+
+void CountDnaUsage(std::int16_t robot) {
+  if (!IsRobotSlot(robot)) return;
+  RobotRecord& rob = RobotTable[robot];
+  auto& counts = rob.DnaUsageCounts;
+  for (int e = 1; e <= UsageEntry::Last; ++e) counts[static_cast<std::size_t>(e)] = 0;
+
+  const std::vector<DnaElement>& dna = rob.Dna;
+  const int last = std::min<int>(LastScanned, static_cast<int>(dna.size()) - 1);
+  std::int32_t end = 0;  // position of the end element; 0 when the scan found none
+  for (int i = 1; i <= last; ++i) {
+    const DnaElement& e = dna[static_cast<std::size_t>(i)];
+    if (e == EndElement) {
+      end = i;
+      break;
+    }
+    if (e.Type == DnaElementType::Number) {
+      const bool stored = static_cast<std::size_t>(i) + 1 < dna.size() &&
+                          dna[static_cast<std::size_t>(i) + 1].Type == DnaElementType::Store;
+      if (stored && e.Value >= SenseCell::up && e.Value <= StoredLocations) Raise(counts[static_cast<std::size_t>(e.Value)]);
+    } else if (e.Type == DnaElementType::StarNumber) {
+      if (e.Value >= SenseCell::eye1 && e.Value <= SenseCell::eye9)
+        Raise(counts[UsageEntry::EyeReads]);
+      else if (e.Value == SenseCell::tie)
+        Raise(counts[UsageEntry::TieReads]);
+      else if (e.Value == SenseCell::strpoison || e.Value == SenseCell::poison)
+        Raise(counts[UsageEntry::PoisonReads]);
+      else if (e.Value == SenseCell::strvenom || e.Value == SenseCell::venom)
+        Raise(counts[UsageEntry::VenomReads]);
+    }
+  }
+
+  if (robot == LeagueEyeSlot) F1Mode::SetLeagueEyeCount(counts[UsageEntry::EyeReads]);
+  if (robot >= LeagueGeneFirstSlot && robot <= LeagueGeneLastSlot && F1Mode::LeagueOn)
+    F1Mode::AppendLeagueGene(robot, end);
+
+  auto& cells = rob.MemoryCells;
+  for (int e = 1; e <= UsageEntry::EyeReads; ++e) cells[SenseCell::myup + e - 1] = counts[static_cast<std::size_t>(e)];
+  cells[SenseCell::myties] = counts[UsageEntry::TieReads];
+  cells[SenseCell::mypoison] = counts[UsageEntry::PoisonReads];
+  cells[SenseCell::myvenom] = counts[UsageEntry::VenomReads];
+}
+
+// ---------------------------------------------------------------------------
+// Vision
+
+std::int16_t ComputeEyes(std::int16_t robot) {
+  if (!IsRobotSlot(robot)) return 0;
+  RobotRecord& rob = RobotTable[robot];
+  rob.SeenIndex = 0;
+  rob.SeenKind = 0;
+  rob.MemoryCells[SenseCell::eyef] = 0;
+  for (int c = SenseCell::eye1; c <= SenseCell::eye9; ++c) rob.MemoryCells[c] = 0;
+
+  const int last = std::clamp<int>(HighestRobotSlot, 0, MaxRobotSlot);
+  const auto look = [robot](int b) {
+    if (b != robot && RobotTable[static_cast<std::size_t>(b)].Exist)
+      Buckets_Module::EyesOnRobot(robot, static_cast<std::int16_t>(b), EyeRangeFactor);
+  };
+  if (RobotsInReach(robot, last)) {
+    for (const std::int16_t b : inReach) look(b);
+  } else {
+    for (int b = 1; b <= last; ++b) look(b);
+  }
+  if (LiveSettings.ShapesVisible) Buckets_Module::EyesOnObstacles(robot, EyeRangeFactor);
+  return Numbers::Clamp16(rob.SeenIndex);
+}
+
+VisionPass::VisionPass() {
+  if (openVisionPasses++ == 0) visionGrid.Invalidate();
+}
+
+VisionPass::~VisionPass() {
+  if (--openVisionPasses == 0) visionGrid.Invalidate();
+}
+
+// ---------------------------------------------------------------------------
+// The seen object
+
+void ReadSeenRobot(std::int16_t observer, std::int16_t seen) {
+  if (!IsRobotSlot(observer) || !IsRobotSlot(seen)) return;
+  RobotRecord& rob = RobotTable[observer];
+  RobotRecord& s = RobotTable[seen];
+  auto& cells = rob.MemoryCells;
+  const auto& theirs = s.MemoryCells;
+
+  cells[SenseCell::reftype] = 0;
+  cells[SenseCell::refmulti] = OneIf(s.Multibot == -1);
+  cells[SenseCell::refshell] = Cell(double(s.Shell));
+  cells[SenseCell::refbody] = Cell(double(s.Body));
+  cells[SenseCell::refxpos] = theirs[SenseCell::xpos];
+  cells[SenseCell::refypos] = theirs[SenseCell::ypos];
+  ReadRelativeVelocity(rob, s.Vel);
+  for (int e = 1; e <= UsageEntry::EyeReads; ++e) cells[SenseCell::refup + e - 1] = s.DnaUsageCounts[static_cast<std::size_t>(e)];
+  cells[SenseCell::refnrg] = s.Nrg < CellTop + 1 ? Cell(double(s.Nrg)) : std::int16_t{CellTop};
+  cells[SenseCell::refage] = Cell(std::int64_t{s.Age});
+  cells[SenseCell::refaim] = theirs[SenseCell::aim];
+  cells[SenseCell::reftie] = s.DnaUsageCounts[UsageEntry::TieReads];
+  cells[SenseCell::refpoison] = theirs[SenseCell::poison];
+  cells[SenseCell::refvenom] = theirs[SenseCell::venom];
+  // Kills is a 32-bit count: it saturates in the cell rather than wrapping.
+  cells[SenseCell::refkills] = Cell(std::int64_t{s.Kills});
+  for (int k = 0; k < RefOutputs; ++k) cells[SenseCell::in1 + k] = theirs[SenseCell::out1 + k];
+  const int loc = cells[SenseCell::memloc];
+  if (loc >= MemoryFirst && loc <= MemoryLast) {
+    cells[SenseCell::memval] = theirs[loc];
+    if (loc >= SenseCell::eye1 && loc <= SenseCell::eye9) s.EyeWatched = Numbers::Flag(true);
+  }
+  cells[SenseCell::reffixed] = OneIf(s.Fixed != 0);
+  ReadOwnStores(rob);
+}
+
+void ReadSeenObstacle(std::int16_t observer, std::int16_t obstacle) {
+  if (!IsRobotSlot(observer) || obstacle < 1 || obstacle > MaxObstacles) return;
+  RobotRecord& rob = RobotTable[observer];
+  const ObstacleRecord& o = ObstacleTable[static_cast<std::size_t>(obstacle)];
+  auto& cells = rob.MemoryCells;
+
+  cells[SenseCell::reftype] = 1;
+  cells[SenseCell::refmulti] = 0;
+  cells[SenseCell::refshell] = 0;
+  cells[SenseCell::refbody] = 0;
+  cells[SenseCell::refxpos] = Cell(double(o.Pos.X));
+  cells[SenseCell::refypos] = Cell(double(o.Pos.Y));
+  ReadRelativeVelocity(rob, o.Vel);
+  for (int c = SenseCell::refup; c <= SenseCell::refkills; ++c) cells[c] = 0;
+  for (int k = 0; k < RefOutputs; ++k) cells[SenseCell::in1 + k] = 0;
+  cells[SenseCell::memval] = 0;
+  cells[SenseCell::reffixed] = OneIf(o.Vel.X == 0 && o.Vel.Y == 0);
+  ReadOwnStores(rob);
+}
+
+}  // namespace Senses
