@@ -11,6 +11,7 @@
 #include "world/Numbers.h"
 #include "world/Obstacles.h"
 #include "world/Pending.h"
+#include "world/Senses.h"
 #include "world/Shots_Module.h"
 #include "world/Teleport.h"
 #include "world/Physics.h"
@@ -290,6 +291,8 @@ void PassC() {
 void PassD() {
   const int highest = HighestRobotSlot;
   std::int64_t energy = EnergyHistory[EnergyHistoryIndex];
+  // Nothing moves in this pass: the eyes of all robots search one grid.
+  const Senses::VisionPass vision;
   for (int i = 1; i <= highest; ++i) {
     PumpBeforeSlot(i);
     PassDRobot(static_cast<std::int16_t>(i), energy);
