@@ -1,10 +1,14 @@
 #include "world/Buckets_Module.h"
 
 #include "settings/SettingsRecord.h"
+#include "world/Numbers.h"
+#include "world/Obstacles.h"
 #include "world/Robots.h"
+#include "world/Senses.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace Buckets_Module {
 
@@ -135,6 +139,322 @@ void RobotGrid::Unlink(int slot) {
   if (next_[slot] != -1) prev_[next_[slot]] = prev_[slot];
   next_[slot] = prev_[slot] = -1;
   cellOf_[slot] = -1;
+}
+
+// ---------------------------------------------------------------------------
+// Lines of sight through the obstacles.
+
+namespace {
+
+double Cross(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
+
+bool Within01(double v) { return 0 <= v && v <= 1; }
+
+}  // namespace
+
+bool SightBlocked(std::int16_t a, std::int16_t b) {
+  if (a < 1 || a >= RobotTableSize || b < 1 || b >= RobotTableSize) return false;
+  const Vector& pa = RobotTable[a].Pos;
+  const Vector& pb = RobotTable[b].Pos;
+  // Only the order-free answer matters here, so the grid's candidates suffice.
+  static std::vector<std::int16_t> candidates;
+  Obstacles::ObstaclesInBox(std::min(pa.X, pb.X), std::min(pa.Y, pb.Y), std::max(pa.X, pb.X), std::max(pa.Y, pb.Y),
+                            candidates);
+  for (std::int16_t o : candidates)
+    if (o <= ObstacleCount && ObstacleTable[o].Exist && SegmentCrossesObstacle(a, b, o)) return true;
+  return false;
+}
+
+bool SegmentCrossesObstacle(std::int16_t a, std::int16_t b, std::int16_t obstacle) {
+  if (a < 1 || a >= RobotTableSize || b < 1 || b >= RobotTableSize || obstacle < 1 || obstacle >= ObstacleTableSize)
+    return false;
+  const Vector& pa = RobotTable[a].Pos;
+  const Vector& pb = RobotTable[b].Pos;
+  const ObstacleRecord& o = ObstacleTable[obstacle];
+  const double x = o.Pos.X, y = o.Pos.Y, w = o.Width, h = o.Height;
+  if (x > std::max(pa.X, pb.X) || x + w < std::min(pa.X, pb.X) || y > std::max(pa.Y, pb.Y) ||
+      y + h < std::min(pa.Y, pb.Y))
+    return false;
+  const double sx = double(pb.X) - pa.X, sy = double(pb.Y) - pa.Y;
+  struct Edge {
+    double x, y, dx, dy;
+  };
+  const Edge edges[4] = {{x, y, w, 0}, {x, y, 0, h}, {x, y + h, w, 0}, {x + w, y, 0, h}};
+  for (const Edge& e : edges) {
+    const double den = Cross(sx, sy, e.dx, e.dy);
+    if (den == 0) continue;
+    const double qx = e.x - pa.X, qy = e.y - pa.Y;
+    const double t = Cross(qx, qy, e.dx, e.dy) / den;
+    const double u = Cross(qx, qy, sx, sy) / den;
+    if (Within01(t) && Within01(u)) return true;
+  }
+  return false;
+}
+
+float SegmentCrossing(const Vector& p, const Vector& q, const Vector& r, const Vector& s) {
+  const double den = Cross(q.X, q.Y, s.X, s.Y);
+  if (den == 0) return 0;
+  const double wx = double(r.X) - p.X, wy = double(r.Y) - p.Y;
+  const double tau = Cross(wx, wy, s.X, s.Y) / den;
+  const double u = Cross(wx, wy, q.X, q.Y) / den;
+  return Within01(tau) && Within01(u) ? static_cast<float>(tau) : 0.0f;
+}
+
+}  // namespace Buckets_Module
+
+// ---------------------------------------------------------------------------
+// Eyes and line of sight.
+
+namespace Buckets_Module {
+
+namespace {
+
+constexpr double Pi = 3.14159265358979323846;
+constexpr double TwoPi = 2 * Pi;
+constexpr int EyeCount = 9;
+constexpr double EyeSpacing = Pi / 18;       // 10 degrees between neighbouring eyes
+constexpr double EyeHalfWidth = Pi / 36;     // 5 degrees: half an unwidened eye
+constexpr std::int64_t TurnUnits = 1256;     // DNA units of a full turn
+constexpr double DirUnitsPerRadian = 200;    // eyeNdir
+constexpr double WidthUnitsPerRadian = 400;  // eyeNwidth widens each side
+constexpr double RangeUnit = 120;            // twips of reach per unit of range factor
+constexpr double ValueScale = 12000;         // value = ValueScale / (gap + GapOffset)
+constexpr double GapOffset = 120;
+constexpr double MaxValue = 32000;
+constexpr std::int16_t InsideValue = 100;    // every eye of a robot inside an obstacle
+
+// Directions counter-clockwise from `from` to `to`, both within 0..2pi; an arc
+// whose end lies below its start runs through 0. Both ends belong to it.
+struct Arc {
+  double from = 0;
+  double to = 0;
+  bool Contains(double x) const { return from <= to ? (from <= x && x <= to) : (x >= from || x <= to); }
+};
+
+// Touching arcs overlap. When neither end of the target lies within the eye, the
+// eye either lies wholly within the target or misses it.
+bool Overlap(const Arc& eye, const Arc& target) {
+  return eye.Contains(target.from) || eye.Contains(target.to) ||
+         (target.Contains(eye.from) && target.Contains(eye.to));
+}
+
+// An angle brought into 0..2pi by whole turns. A turn that is not finite would
+// never get there and counts as 0; far from the range the remainder lands where
+// the steps would.
+double IntoTurn(double c) {
+  if (!std::isfinite(c)) return 0;
+  if (std::fabs(c) > 1000) c = std::fmod(c, TwoPi);
+  while (c < 0) c += TwoPi;
+  while (c > TwoPi) c -= TwoPi;
+  return c;
+}
+
+// The direction of the vector (x, y) in field coordinates (y down), counter-
+// clockwise on the screen, within 0..2pi.
+double DirectionOf(double x, double y) {
+  double a;
+  if (x != 0) {
+    a = std::atan(-y / x);
+    if (x < 0) a += Pi;
+  } else {
+    a = -y > 0 ? Pi / 2 : 3 * Pi / 2;
+  }
+  if (a < 0) a += TwoPi;
+  return a;
+}
+
+using EyeArcs = std::array<Arc, EyeCount>;
+
+// The arcs of the nine eyes (index 0 is eye1, 40 degrees left of the heading).
+EyeArcs ArcsOf(const RobotRecord& rob) {
+  EyeArcs arcs;
+  for (int k = 0; k < EyeCount; ++k) {
+    const double turn = double(Numbers::Mod(rob.MemoryCells[SenseCell::eye1dir + k], TurnUnits)) / DirUnitsPerRadian;
+    const double c = IntoTurn(double(rob.Aim) + (4 - k) * EyeSpacing + turn);
+    double h = double(Numbers::Mod(rob.MemoryCells[SenseCell::eye1width + k], TurnUnits)) / WidthUnitsPerRadian;
+    while (h < -EyeHalfWidth) h += Pi;
+    while (h > Pi - EyeHalfWidth) h -= Pi;
+    Arc& arc = arcs[static_cast<std::size_t>(k)];
+    arc.from = c - h - EyeHalfWidth;
+    arc.to = c + h + EyeHalfWidth;
+    if (arc.from < 0) arc.from += TwoPi;
+    if (arc.to > TwoPi) arc.to -= TwoPi;
+  }
+  return arcs;
+}
+
+// The arcs of the robot that looked last. A robot looks at many others in a row,
+// and its arcs change only with its heading and its eye cells.
+struct ArcCache {
+  bool valid = false;
+  std::uint32_t aimBits = 0;
+  std::array<std::int16_t, 2 * EyeCount> cells{};  // eye1dir..eye9dir, eye1width..eye9width
+  EyeArcs arcs{};
+};
+ArcCache arcCache;
+
+const EyeArcs& CachedArcsOf(const RobotRecord& rob) {
+  std::uint32_t aimBits;
+  std::memcpy(&aimBits, &rob.Aim, sizeof aimBits);
+  std::array<std::int16_t, 2 * EyeCount> cells;
+  for (int k = 0; k < EyeCount; ++k) {
+    cells[static_cast<std::size_t>(k)] = rob.MemoryCells[SenseCell::eye1dir + k];
+    cells[static_cast<std::size_t>(EyeCount + k)] = rob.MemoryCells[SenseCell::eye1width + k];
+  }
+  if (!arcCache.valid || arcCache.aimBits != aimBits || arcCache.cells != cells) {
+    arcCache.arcs = ArcsOf(rob);
+    arcCache.aimBits = aimBits;
+    arcCache.cells = cells;
+    arcCache.valid = true;
+  }
+  return arcCache.arcs;
+}
+
+// The index (0..8) of the focus eye: focuseye 0 is eye5, -4 eye1, 4 eye9, and
+// beyond it wraps round.
+int FocusEye(const RobotRecord& rob) { return std::abs(rob.MemoryCells[SenseCell::focuseye] + 4) % EyeCount; }
+
+// What an eye reads of an object `gap` twips beyond the robot's rim. The overlap
+// of exactly 120 twips that would divide by zero reads the highest value; a deeper
+// overlap gives a negative value, which no eye takes.
+double SightValue(double gap) {
+  const double den = gap + GapOffset;
+  if (den == 0) return MaxValue;
+  const double v = ValueScale / den;
+  return v > MaxValue ? MaxValue : v;
+}
+
+// Eye k takes v when its cell holds less; the focus eye also notes what it sees.
+void See(RobotRecord& rob, int k, int focus, double v, std::int32_t seen, bool obstacle) {
+  std::int16_t& cell = rob.MemoryCells[SenseCell::eye1 + k];
+  if (!(cell < v)) return;
+  const std::int16_t value = Robots::ClampInt(v);
+  if (k == focus) {
+    rob.SeenIndex = seen;
+    if (obstacle) rob.SeenKind = 1;
+    rob.MemoryCells[SenseCell::eyef] = value;
+  }
+  cell = value;
+}
+
+bool IsRobotSlot(int slot) { return slot >= 1 && slot <= MaxRobotSlot; }
+
+// The edges of an obstacle, each a start point and a direction.
+struct Edge {
+  double x, y, dx, dy;
+};
+enum EdgeBit { TopEdge = 1, LeftEdge = 2, BottomEdge = 4, RightEdge = 8 };
+
+std::array<Edge, 4> EdgesOf(const ObstacleRecord& o) {
+  const double x = o.Pos.X, y = o.Pos.Y, w = o.Width, h = o.Height;
+  return {{{x, y, w, 0}, {x, y, 0, h}, {x, y + h, w, 0}, {x + w, y, 0, h}}};
+}
+
+// The edges that face the point (px, py), which lies outside the obstacle
+// x0..x1, y0..y1 or on its border.
+int FacingEdges(double px, double py, double x0, double y0, double x1, double y1) {
+  const bool above = py < y0, below = py > y1;
+  if (px < x0 || px > x1) {
+    const int side = px < x0 ? LeftEdge : RightEdge;
+    if (above) return TopEdge | side;
+    if (below) return BottomEdge | side;
+    return side;
+  }
+  return above ? TopEdge : BottomEdge;
+}
+
+// The obstacles near the robot whose eyes look, kept between looks.
+std::vector<std::int16_t> nearbyObstacles;
+
+}  // namespace
+
+void EyesOnRobot(std::int16_t a, std::int16_t b, std::int16_t rangeFactor) {
+  if (!IsRobotSlot(a) || !IsRobotSlot(b)) return;
+  RobotRecord& rob = RobotTable[a];
+  const RobotRecord& target = RobotTable[b];
+  const double dx = double(target.Pos.X) - rob.Pos.X;
+  const double dy = double(target.Pos.Y) - rob.Pos.Y;
+  double dist = std::sqrt(dx * dx + dy * dy);
+  if (dist > rangeFactor * RangeUnit + target.Radius) return;
+
+  // The target's rim points across the line of sight bound the arc it covers.
+  // Coincident centres give no direction and count as -1 apart.
+  double ux = 0, uy = 0;
+  if (dist == 0) {
+    dist = -1;
+  } else {
+    ux = dx / dist;
+    uy = dy / dist;
+  }
+  const double r = target.Radius;
+  const Arc covered{DirectionOf(dx - r * uy, dy + r * ux), DirectionOf(dx + r * uy, dy - r * ux)};
+  const double v = SightValue(dist - rob.Radius - target.Radius);
+
+  // Which eyes would take the target; the line of sight is tested only for those
+  // (it changes nothing, so testing it later than the range decides the same).
+  const EyeArcs& arcs = CachedArcsOf(rob);
+  std::array<bool, EyeCount> takes{};
+  bool any = false;
+  for (int k = 0; k < EyeCount; ++k) {
+    takes[static_cast<std::size_t>(k)] =
+        Overlap(arcs[static_cast<std::size_t>(k)], covered) && rob.MemoryCells[SenseCell::eye1 + k] < v;
+    any = any || takes[static_cast<std::size_t>(k)];
+  }
+  if (!any) return;
+  if (!LiveSettings.ShapesSeeThrough && SightBlocked(a, b)) return;
+  const int focus = FocusEye(rob);
+  for (int k = 0; k < EyeCount; ++k)
+    if (takes[static_cast<std::size_t>(k)]) See(rob, k, focus, v, b, false);
+}
+
+void EyesOnObstacles(std::int16_t a, std::int16_t rangeFactor) {
+  if (!IsRobotSlot(a)) return;
+  RobotRecord& rob = RobotTable[a];
+  const double reach = rangeFactor * RangeUnit + rob.Radius;
+  const double px = rob.Pos.X, py = rob.Pos.Y;
+  const Vector p = rob.Pos;
+  const int focus = FocusEye(rob);
+
+  // The two boundary rays of each eye, as long as the reach.
+  const EyeArcs arcs = ArcsOf(rob);
+  std::array<std::array<Vector, 2>, EyeCount> rays;
+  for (int k = 0; k < EyeCount; ++k) {
+    const Arc& arc = arcs[static_cast<std::size_t>(k)];
+    rays[static_cast<std::size_t>(k)] = {Common::VecMake(reach * std::cos(arc.to), -reach * std::sin(arc.to)),
+                                         Common::VecMake(reach * std::cos(arc.from), -reach * std::sin(arc.from))};
+  }
+
+  Obstacles::ObstaclesInBox(px - reach, py - reach, px + reach, py + reach, nearbyObstacles);
+  for (const std::int16_t o : nearbyObstacles) {
+    const ObstacleRecord& ob = ObstacleTable[static_cast<std::size_t>(o)];
+    if (!ob.Exist) continue;
+    const double x0 = ob.Pos.X, y0 = ob.Pos.Y;
+    const double x1 = x0 + ob.Width, y1 = y0 + ob.Height;
+    if (px + reach < x0 || px - reach > x1 || py + reach < y0 || py - reach > y1) continue;
+    if (x0 < px && px < x1 && y0 < py && py < y1) {
+      for (int k = 0; k < EyeCount; ++k) rob.MemoryCells[SenseCell::eye1 + k] = InsideValue;
+      rob.SeenIndex = o;
+      rob.SeenKind = 1;
+      return;
+    }
+    const int facing = FacingEdges(px, py, x0, y0, x1, y1);
+    const std::array<Edge, 4> edges = EdgesOf(ob);
+    for (int k = 0; k < EyeCount; ++k) {
+      bool found = false;
+      double d = 0;
+      for (const Vector& ray : rays[static_cast<std::size_t>(k)])
+        for (int e = 0; e < 4; ++e) {
+          if (!(facing & (1 << e))) continue;
+          const Edge& edge = edges[static_cast<std::size_t>(e)];
+          const float tau = SegmentCrossing(p, ray, Common::VecMake(edge.x, edge.y), Common::VecMake(edge.dx, edge.dy));
+          if (!(tau > 0)) continue;
+          const double distance = reach * tau;
+          if (!found || distance < d) d = distance;
+          found = true;
+        }
+      if (found) See(rob, k, focus, SightValue(d - rob.Radius), o, true);
+    }
+  }
 }
 
 }  // namespace Buckets_Module

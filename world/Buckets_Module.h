@@ -72,3 +72,37 @@ class RobotGrid {
 };
 
 }  // namespace Buckets_Module
+
+// ---------------------------------------------------------------------------
+// Eyes and line of sight.
+
+struct Vector;
+
+namespace Buckets_Module {
+
+// Robot a's eyes look at robot b: b is seen when its centre lies within
+// rangeFactor x 120 plus its radius of a's centre and no obstacle hides it; every
+// eye whose arc meets b's arc and whose cell holds less than b's value
+// 12000 / (gap + 120) takes that value (the focus eye also takes SeenIndex and
+// eyef).
+void EyesOnRobot(std::int16_t a, std::int16_t b, std::int16_t rangeFactor);
+// Robot a's eyes look at every live obstacle in slot order, each eye through its
+// two boundary rays against the obstacle's edges that face the robot. A robot
+// standing inside an obstacle sees it with all nine eyes and looks no further.
+void EyesOnObstacles(std::int16_t a, std::int16_t rangeFactor);
+
+// ---------------------------------------------------------------------------
+// Lines of sight through the obstacles.
+
+// True when some live obstacle crosses the segment between the centres of robots
+// a and b.
+bool SightBlocked(std::int16_t a, std::int16_t b);
+// True when the segment from a's centre to b's centre crosses an edge of the
+// obstacle in slot `obstacle` (ends and corners included; an edge parallel to the
+// segment is not tested).
+bool SegmentCrossesObstacle(std::int16_t a, std::int16_t b, std::int16_t obstacle);
+// Where the ray p + tau q crosses the segment r + u s: tau when 0 <= tau <= 1 and
+// 0 <= u <= 1, otherwise (and for parallel lines) 0.
+float SegmentCrossing(const Vector& p, const Vector& q, const Vector& r, const Vector& s);
+
+}  // namespace Buckets_Module
