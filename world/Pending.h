@@ -48,25 +48,9 @@ bool Visible();
 void SetCaption(const std::string& text);
 }  // namespace LogForm
 
-namespace NeoMutations {
-// The mutations of one robot: during life (`reproducing` 0) or at birth (-1).
-void ApplyMutations(std::int16_t robot, std::int16_t reproducing);
-// Removes gene `gene` from the robot's DNA; true when it did.
-bool RemoveGeneFromRobot(std::int16_t robot, std::int16_t gene);
-// Opens `count` blank elements right after position `at` of a DNA whose end
-// element stands at `endPos` (-1: found here); false, and no change, when the gap
-// does not fit within 32000 positions.
-bool OpenGap(std::vector<DnaElement>& dna, std::int32_t at, std::int32_t count, std::int16_t& endPos);
-// The robot's species counts one more sub-species; returns its number.
-std::int16_t BumpSubspecies(std::int16_t robot);
-}  // namespace NeoMutations
-
 namespace Robots {
 // Steps of the robot update, in the order the passes run them.
-void QueueReproduction(std::int16_t robot);
 void TestForDeath(std::int16_t robot);
-// A child of `parent` (-1: the focused robot) with `share` percent of its body.
-void MakeOffspring(std::int16_t& parent, std::int16_t share);
 }  // namespace Robots
 
 namespace Shots_Module {

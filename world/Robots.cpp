@@ -1084,3 +1084,179 @@ std::int32_t GeneTokenCount(std::int16_t robot, std::int32_t n) {
 }
 
 }  // namespace Robots
+
+// ---------------------------------------------------------------------------
+// Reproduction and birth.
+
+namespace Robots {
+
+namespace {
+
+namespace BirthCell {
+constexpr int firstPassedOn = 971;  // cells 971..975 go to the child as they are
+constexpr int lastPassedOn = 975;
+}  // namespace BirthCell
+
+constexpr double ChildEnergyLoss = 0.001;  // of the share, lost on each side of a birth
+constexpr std::int16_t BirthTieLifetime = 100;
+constexpr double SpawnEdgeMargin = 50;
+
+// A birth commanded by mrepro mutates the child at ten times the rates: each rate
+// is a tenth of itself, and a rate of 0 becomes 1000.
+void BoostRates(MutablesRecord& m) {
+  for (float& rate : m.Rate) {
+    rate /= 10;
+    if (rate == 0) rate = 1000;
+  }
+}
+
+}  // namespace
+
+void QueueReproduction(std::int16_t robot) {
+  const RobotRecord& r = RobotTable[robot];
+  if (r.DisableReproduction) return;
+  const auto& cells = r.MemoryCells;
+  if (cells[ReproCell] > 0 || cells[MReproCell] > 0) AddToBirthQueue(robot);
+  if (cells[SexReproCell] <= 0 || r.SeenKind != 0) return;
+  // The pairing later clears the partner's cell, so the seen index must name a
+  // slot of the table.
+  const std::int32_t s = r.SeenIndex;
+  if (s < 1 || s > MaxRobotSlot) return;
+  const RobotRecord& seen = RobotTable[s];
+  if (seen.MemoryCells[SexReproCell] != 0 && !seen.DisableReproduction)
+    AddPairToBirthQueue(robot, static_cast<std::int16_t>(s));
+}
+
+void MakeOffspring(std::int16_t& parent, std::int16_t share) {
+  if (parent == -1) parent = FocusedRobot;
+  const std::int16_t p = parent;
+  if (!IsSlot(p) || !RobotTable[p].Exist) return;  // no robot focused, or a free slot
+  RobotRecord& rob = RobotTable[p];
+  const int d = static_cast<int>(Numbers::Mod(share, 100));
+  if (rob.Body <= 2 || rob.DisableReproduction || (rob.Veg && TotalVegs > LiveSettings.PopulationLimit) || d <= 0)
+    return;
+  const double body = rob.Body;
+  const float r1 = BodyToRadius(static_cast<float>(body * (100 - d) / 100));
+  const float r2 = BodyToRadius(static_cast<float>(body * d / 100));
+  const std::int32_t gap = Numbers::ToInt32(double(r1) + r2);
+  const double b = Numbers::RoundHalfEven(body / 100 * d);
+  if (rob.Nrg <= 0) return;
+  const std::int16_t dx = RotatedX(rob.Aim, Numbers::Clamp16(gap), 0, 0, 0);
+  const std::int16_t dy = RotatedY(rob.Aim, Numbers::Clamp16(gap), 0, 0, 0);
+  if (SpawnBlocked(Numbers::ToInt32(double(rob.Pos.X) + dx), Numbers::ToInt32(double(rob.Pos.Y) + dy), p)) return;
+  const std::int16_t n = FirstFreeRobotSlot();
+  if (n == 0) return;
+  RobotRecord& kid = RobotTable[n];
+
+  LiveSettings.TotalBorn = Numbers::Clamp32(std::int64_t{LiveSettings.TotalBorn} + 1);
+  if (rob.Veg) Raise(VegsCount);
+
+  // The slot comes blank: memory cells 0, no ties, no new mutations.
+  kid.Dna = rob.Dna;
+  kid.DnaLength = rob.DnaLength;
+  kid.Mutables = rob.Mutables;
+  kid.OverallMutations = rob.OverallMutations;
+  kid.MutationDetails = rob.MutationDetails;
+  kid.Skin = rob.Skin;
+  kid.Pos = Common::VecMake(double(rob.Pos.X) + dx, double(rob.Pos.Y) + dy);
+  kid.Vel = rob.Vel;
+  kid.Color = rob.Color;
+
+  // The child faces back towards its parent.
+  double aim = double(rob.Aim) + 3.1415927;
+  if (aim > 6.28) aim -= 6.2831855;
+  kid.Aim = static_cast<float>(aim);
+  kid.AimVector = Common::VecMake(std::cos(double(kid.Aim)), std::sin(double(kid.Aim)));
+  auto& cells = kid.MemoryCells;
+  cells[MotionCell::setaim] = ClampInt(double(kid.Aim) * 200);
+  cells[TieCell::fixang] = TieCell::NoAngle;
+  for (int k = 0; k < 4; ++k) cells[TieCell::tieang1 + k] = TieCell::NoAngle;
+
+  kid.Exist = -1;
+  kid.Corpse = 0;
+  kid.Dead = 0;
+  kid.NewMove = rob.NewMove;
+  kid.Generation = Numbers::Clamp16(std::int64_t{rob.Generation} + 1);
+  kid.BirthCycle = LiveSettings.TotalCycles;
+  kid.DefCount = 1;
+
+  const double e = double(rob.Nrg) / 100 * d;
+  const double w = double(rob.Waste) / 100 * d;
+  const double pw = double(rob.PWaste) / 100 * d;
+  rob.Nrg = static_cast<float>(rob.Nrg - (e + e * ChildEnergyLoss));
+  rob.Waste = static_cast<float>(rob.Waste - w);
+  rob.PWaste = static_cast<float>(rob.PWaste - pw);
+  rob.Body = static_cast<float>(rob.Body - b);
+  rob.Radius = BodyToRadius(rob.Body);
+  kid.Body = static_cast<float>(b);
+  kid.Radius = BodyToRadius(kid.Body);
+  kid.Waste = static_cast<float>(w);
+  kid.PWaste = static_cast<float>(pw);
+  rob.MemoryCells[SenseCell::nrg] = ClampInt(rob.Nrg);
+  rob.MemoryCells[UpkeepCell::body] = ClampInt(rob.Body);
+  if (rob.OffspringCount < 32000) ++rob.OffspringCount;
+  kid.Nrg = static_cast<float>(e * (1 - ChildEnergyLoss));
+  kid.PrevNrg = kid.Nrg;
+  cells[SenseCell::nrg] = ClampInt(kid.Nrg);
+  kid.Poisoned = 0;
+
+  kid.ParentId = rob.UniqueId;
+  kid.FName = rob.FName;
+  kid.OwnerName = rob.OwnerName;
+  kid.Veg = rob.Veg;
+  kid.Fixed = rob.Fixed;
+  if (kid.Fixed) cells[UpkeepCell::fixpos] = 1;
+  kid.DisableVision = rob.DisableVision;
+  kid.DisableDNA = rob.DisableDNA;
+  kid.DisableMovementSysvars = rob.DisableMovementSysvars;
+  kid.DisableReproduction = rob.DisableReproduction;
+  kid.VirusImmune = rob.VirusImmune;
+  kid.PolygonSides = rob.PolygonSides;
+  kid.SubSpecies = rob.SubSpecies;
+  kid.VirusTimer = 0;
+  kid.VirusShotIndex = 0;
+  std::copy(rob.MemoryCells.begin() + BirthCell::firstPassedOn, rob.MemoryCells.begin() + BirthCell::lastPassedOn + 1,
+            cells.begin() + BirthCell::firstPassedOn);
+
+  if (rob.MemoryCells[MReproCell] > 0) {
+    const MutablesRecord kept = kid.Mutables;
+    BoostRates(kid.Mutables);
+    NeoMutations::ApplyMutations(n, -1);
+    kid.Mutables = kept;
+  } else {
+    NeoMutations::ApplyMutations(n, -1);
+  }
+  Senses::CountDnaUsage(n);
+  kid.DnaLength = Numbers::Clamp16(DNAManipulations::FindEndPosition(kid.Dna));
+
+  Ties::CreateTie(p, n, gap, BirthTieLifetime, 0);
+  rob.PrevNrg = rob.Nrg;  // the share given away is no energy drop
+  kid.Mass = static_cast<float>(double(kid.Shell) / 200 + b / 1000);
+  cells[UpkeepCell::timer] = rob.MemoryCells[UpkeepCell::timer];
+}
+
+bool SpawnBlocked(std::int32_t x, std::int32_t y, std::int16_t parent) {
+  const RobotRecord& p = RobotTable[parent];
+  const int highest = HighestRobotSlot;
+  for (int i = 1; i <= highest; ++i) {
+    const RobotRecord& o = RobotTable[i];
+    if (i == parent || !o.Exist) continue;
+    const double reach = double(o.Radius) + p.Radius;
+    if (std::fabs(double(o.Pos.X) - x) < reach && std::fabs(double(o.Pos.Y) - y) < reach) return true;
+  }
+  const double left = std::min<double>(p.Pos.X, x), right = std::max<double>(p.Pos.X, x);
+  const double top = std::min<double>(p.Pos.Y, y), bottom = std::max<double>(p.Pos.Y, y);
+  const int obstacles = std::min<int>(ObstacleCount, MaxObstacles);
+  for (int k = 1; k <= obstacles; ++k) {
+    const ObstacleRecord& ob = ObstacleTable[k];
+    const bool misses = ob.Pos.X > right || double(ob.Pos.X) + ob.Width < left || ob.Pos.Y > bottom ||
+                        double(ob.Pos.Y) + ob.Height < top;
+    if (!misses) return true;
+  }
+  const double margin = double(p.Radius) + SpawnEdgeMargin;
+  if (!LiveSettings.RightLeftWrap && !(margin <= x && x + margin <= LiveSettings.FieldWidth)) return true;
+  if (!LiveSettings.TopDownWrap && !(margin <= y && y + margin <= LiveSettings.FieldHeight)) return true;
+  return false;
+}
+
+}  // namespace Robots

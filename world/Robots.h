@@ -312,3 +312,27 @@ void TickVirus(std::int16_t robot);
 std::int32_t GeneTokenCount(std::int16_t robot, std::int32_t n);
 
 }  // namespace Robots
+
+// ---------------------------------------------------------------------------
+// Reproduction and birth.
+
+namespace Robots {
+
+// Pass D: a robot whose repro or mrepro is positive asks for a child; one whose
+// sexrepro is positive asks to pair with the robot its focus eye sees, when that
+// robot asks too. Robots with DisableReproduction never ask.
+void QueueReproduction(std::int16_t robot);
+
+// The birth of a child of `parent` (-1: the focused robot, written back into the
+// caller's variable) with `share` mod 100 percent of its body, energy and waste,
+// placed ahead along its heading and tied to it for 100 cycles. Either a child
+// exists afterwards or nothing has changed.
+void MakeOffspring(std::int16_t& parent, std::int16_t share);
+
+// True when a child of `parent` may not be placed at (x, y): another robot within
+// the sum of its radius and the parent's on both axes, an obstacle touching the box
+// between the parent and the point, or a non-wrapping edge nearer than the parent's
+// radius + 50.
+bool SpawnBlocked(std::int32_t x, std::int32_t y, std::int16_t parent);
+
+}  // namespace Robots
