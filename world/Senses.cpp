@@ -168,6 +168,7 @@ std::int16_t UnlistedPopulation(int species) {
 // Own senses
 
 void SenseSun(std::int16_t robot) {
+  if (!IsRobotSlot(robot)) return;
   RobotRecord& rob = RobotTable[robot];
   rob.MemoryCells[SenseCell::sun] = OneIf(SunFrom < rob.Aim && rob.Aim < SunTo);
 }
@@ -191,6 +192,7 @@ void SenseShotHit(std::int16_t robot, std::int32_t x, std::int32_t y, std::int16
 }
 
 void ClearHitSenses(std::int16_t robot) {
+  if (!IsRobotSlot(robot)) return;
   auto& cells = RobotTable[robot].MemoryCells;
   for (int c = SenseCell::hitup; c <= SenseCell::hitsx; ++c) cells[c] = 0;
   for (int c = SenseCell::shup; c <= SenseCell::shsx; ++c) cells[c] = 0;
