@@ -14,6 +14,7 @@
 #include "world/Robots.h"
 #include "world/Shots_Module.h"
 #include "world/Teleport.h"
+#include "world/Vegs.h"
 
 #include "TempProgramFolder.h"
 

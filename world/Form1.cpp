@@ -17,6 +17,7 @@
 #include "world/Pending.h"
 #include "world/Robots.h"
 #include "world/Shots_Module.h"
+#include "world/Vegs.h"
 
 #include <chrono>
 #include <cmath>

@@ -50,6 +50,13 @@ class Services {
 
   // The main window's robot menu items are disabled (no robot selected).
   virtual void DisableRobotsMenu() {}
+  // The main menu's "Delete Teleporter" item is enabled or disabled.
+  virtual void EnableDeleteTeleporterMenu(bool enabled) { (void)enabled; }
+  // A line from (x1, y1) to (x2, y2) in arena units and colour &HBBGGRR, drawn over
+  // the arena picture at once; it stays until the next redraw.
+  virtual void ArenaLine(double x1, double y1, double x2, double y2, int color) {
+    (void)x1; (void)y1; (void)x2; (void)y2; (void)color;
+  }
 
   // A file-save dialog: title, initial folder, initial file name and a filter of
   // "description|pattern" pairs; the chosen file's path, or the empty text when
@@ -82,6 +89,9 @@ class Services {
   virtual void Redraw() {}
   virtual void LoadBackground() {}
   virtual void ShowVideoNotice(bool shown) { (void)shown; }
+  // The main window's toolbar shows the day picture (true) or the night picture
+  // (false). The sun tells it every cycle; showing what is already shown is cheap.
+  virtual void ShowDaytime(bool day) { (void)day; }
   // The main window: the simulation menus enabled (enablesim), the ticks of "Don't
   // decay nrg shots" and "Disable Ties" set from LiveSettings, the script combo
   // boxes refilled, the status bar rewritten (MDIForm1.infos).

@@ -10,6 +10,7 @@
 #include "world/Robots.h"
 #include "world/Shots_Module.h"
 #include "world/Teleport.h"
+#include "world/Vegs.h"
 
 #include <cmath>
 #include <cstdlib>

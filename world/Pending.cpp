@@ -31,19 +31,3 @@ void AddLog(const std::string&) {}
 bool Visible() { return false; }
 void SetCaption(const std::string&) {}
 }  // namespace LogForm
-
-namespace Robots {
-void TestForDeath(std::int16_t) {}
-}  // namespace Robots
-
-namespace Shots_Module {
-void DeathParticles(int) {}
-void DecayCorpse(std::int16_t) {}
-void DumpWaste(std::int16_t) {}
-}  // namespace Shots_Module
-
-namespace Vegs {
-void ReplantVegetables() {}
-void SunFeedVegetables(std::int32_t) {}
-void VegWasteToEnergy(std::int16_t) {}
-}  // namespace Vegs

@@ -11,9 +11,6 @@
 #include <string>
 #include <vector>
 
-// Cycles towards the next vegetable replanting (Vegs takes it over).
-inline std::int32_t VegRepopCounter = 0;
-
 namespace F1Mode {
 // Leagues: the end of a challenger's run, the set-up of the next match, and the
 // league move after a contest decided for the species `winnerKey`.
@@ -47,26 +44,3 @@ void AddLog(const std::string& text);
 bool Visible();
 void SetCaption(const std::string& text);
 }  // namespace LogForm
-
-namespace Robots {
-// Steps of the robot update, in the order the passes run them.
-void TestForDeath(std::int16_t robot);
-}  // namespace Robots
-
-namespace Shots_Module {
-// The harmless particles of the robot in `slot`, which is being removed.
-void DeathParticles(int slot);
-// One decay step of the corpse in `slot`.
-void DecayCorpse(std::int16_t slot);
-// Throws the waste of the robot in `slot` above 32000 as a waste shot.
-void DumpWaste(std::int16_t slot);
-}  // namespace Shots_Module
-
-namespace Vegs {
-// Replants vegetables (the cycle calls it while TotalVegs < MinVegs).
-void ReplantVegetables();
-// The sun feeds the vegetables with `allotment`.
-void SunFeedVegetables(std::int32_t allotment);
-// A vegetable turns half of its waste into energy.
-void VegWasteToEnergy(std::int16_t robot);
-}  // namespace Vegs

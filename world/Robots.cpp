@@ -14,6 +14,7 @@
 #include "world/Senses.h"
 #include "world/Shots_Module.h"
 #include "world/Teleport.h"
+#include "world/Vegs.h"
 #include "world/Physics.h"
 
 #include <algorithm>
@@ -1257,6 +1258,48 @@ bool SpawnBlocked(std::int32_t x, std::int32_t y, std::int16_t parent) {
   if (!LiveSettings.RightLeftWrap && !(margin <= x && x + margin <= LiveSettings.FieldWidth)) return true;
   if (!LiveSettings.TopDownWrap && !(margin <= y && y + margin <= LiveSettings.FieldHeight)) return true;
   return false;
+}
+
+}  // namespace Robots
+
+// ---------------------------------------------------------------------------
+// Death and corpses.
+
+namespace Robots {
+
+namespace {
+
+constexpr std::int32_t CorpseColour = 0xFFFFFF;
+constexpr float CorpseBuoyancyLevel = -1.5f;
+constexpr int FirstEyeCell = 501;  // eye1
+constexpr int LastEyeCell = 509;   // eye9
+
+// What is left of a robot without energy in corpse mode: a white body of no
+// species that no longer runs its DNA, sees nothing and is no longer fed.
+void MakeCorpse(RobotRecord& r) {
+  r.Corpse = Numbers::Flag(true);
+  r.FName = "Corpse";
+  r.DnaUsageCounts.fill(0);
+  r.Color = CorpseColour;
+  r.Veg = 0;
+  r.Fixed = 0;
+  for (int c = FirstEyeCell; c <= LastEyeCell; ++c) r.MemoryCells[c] = 0;
+  if (LiveSettings.Buoyancy != 0) r.BuoyancyLevel = CorpseBuoyancyLevel;
+}
+
+}  // namespace
+
+void TestForDeath(std::int16_t robot) {
+  RobotRecord& r = RobotTable[robot];
+  if (LiveSettings.CorpseMode != 0) {
+    if (!r.Corpse && r.Nrg < 1 && r.Age > 0) MakeCorpse(r);
+    if (r.Corpse) r.Nrg = 0;
+  } else if (r.Nrg <= 0) {
+    r.Dead = Numbers::Flag(true);
+  }
+  if (r.Body <= 0) r.Dead = Numbers::Flag(true);
+  // A full queue leaves the robot marked: it is tested and queued again next cycle.
+  if (r.Dead) AddToDeathQueue(robot);
 }
 
 }  // namespace Robots

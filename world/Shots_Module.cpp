@@ -2,7 +2,9 @@
 
 #include "dna/DNAManipulations.h"
 #include "settings/SettingsRecord.h"
+#include "storage/stringops.h"
 #include "world/Buckets_Module.h"
+#include "world/Forms.h"
 #include "world/Host.h"
 #include "world/Master.h"
 #include "world/Numbers.h"
@@ -11,6 +13,7 @@
 #include "world/Physics.h"
 #include "world/Robots.h"
 #include "world/Senses.h"
+#include "world/Ties.h"
 
 #include <algorithm>
 #include <cmath>
@@ -812,6 +815,188 @@ void HitVirus(std::int16_t t, std::int32_t shot) {
                            Numbers::Plain(std::int64_t{LiveSettings.TotalCycles}) + "\r\n" + target.MutationDetails;
   target.OverallMutations = Numbers::Clamp16(std::int64_t{target.OverallMutations} + 1);
   target.NewMutations = Numbers::Clamp16(std::int64_t{target.NewMutations} + 1);
+}
+
+}  // namespace Shots_Module
+
+// ---------------------------------------------------------------------------
+// Corpse decay, waste dumping and death particles.
+
+namespace Shots_Module {
+
+namespace {
+
+constexpr std::int16_t DecayWasteShots = 2;   // DecayType: the body leaves as waste
+constexpr std::int16_t DecayEnergyShots = 3;  // DecayType: the body leaves as energy
+
+constexpr float WasteLimit = 32000;
+constexpr float WasteAfterOverflow = 31500;
+constexpr double WasteDumped = 200;
+constexpr double OverflowDumped = 500;
+
+constexpr int DeathParticleCount = 20;
+constexpr float DeathParticleFlight = 240;  // twips: a lifetime of 7 cycles
+
+}  // namespace
+
+void DecayCorpse(std::int16_t slot) {
+  const SettingsRecord& s = LiveSettings;
+  RobotRecord& r = RobotTable[slot];
+  r.DecayCounter = Numbers::Clamp16(std::int64_t{r.DecayCounter} + 1);
+  if (r.DecayCounter < s.DecayPeriod) return;
+  r.DecayCounter = 0;
+
+  r.Aim = static_cast<float>(2 * Pi * Common::Rnd());
+  r.AimVector = Common::VecMake(std::cos(double(r.Aim)), std::sin(double(r.Aim)));
+
+  // The amount is compared in body units but fired as it stands.
+  const double size = s.DecaySize;
+  const double amount = size / 10 < r.Body ? size : (r.Body > 0 ? double(r.Body) : 0.0);
+  if (amount != 0) {
+    if (s.DecayType == DecayWasteShots) SpawnShot(slot, ShotKind::Waste, Numbers::ToInt32(amount), 1.0f);
+    if (s.DecayType == DecayEnergyShots) SpawnShot(slot, ShotKind::Energy, Numbers::ToInt32(amount), 1.0f);
+  }
+  r.Body = static_cast<float>(r.Body - size / 10);
+  r.Radius = Robots::BodyToRadius(r.Body);
+}
+
+void DumpWaste(std::int16_t slot) {
+  RobotRecord& r = RobotTable[slot];
+  double amount = r.Waste < WasteDumped ? double(r.Waste) : WasteDumped;
+  if (r.Waste > WasteLimit) {
+    r.Waste = WasteAfterOverflow;
+    amount = OverflowDumped;
+  }
+  r.Waste = static_cast<float>(r.Waste - amount);
+  const auto& costs = LiveSettings.Costs;
+  r.Nrg = static_cast<float>(r.Nrg - double(costs[CostIndex::CostMultiplier]) * costs[CostIndex::ShotCost] /
+                                         (double(r.NumTies) + 1));
+  SpawnShot(slot, ShotKind::Waste, Numbers::ToInt32(amount), 1.0f);
+  // Part of what is thrown out stays behind for good.
+  r.PWaste = static_cast<float>(r.PWaste + amount / 1000);
+}
+
+void DeathParticles(int slot) {
+  if (slot < 0 || slot >= RobotTableSize) return;
+  // Copied: the particles are made from the robot as it was when it went.
+  const RobotRecord& r = RobotTable[slot];
+  const double x0 = r.Pos.X, y0 = r.Pos.Y, radius = r.Radius;
+  const double vx0 = r.Vel.X, vy0 = r.Vel.Y;
+  const std::int32_t colour = r.Color;
+  for (int i = 1; i <= DeathParticleCount; ++i) {
+    const double a = Numbers::RoundHalfEven(32.0 * i) / 100;
+    // Four draws per particle, in this order: speed, x, y, colour.
+    const std::int32_t speed = Common::RandomInt(3, 4);
+    const std::int16_t vx = Numbers::ToInt16(Numbers::RoundHalfEven(speed * std::cos(a)) + vx0);
+    const std::int16_t vy = Numbers::ToInt16(Numbers::RoundHalfEven(-speed * std::sin(a)) + vy0);
+    const std::int32_t x = Common::RandomInt(x0 - radius, x0 + radius);
+    const std::int32_t y = Common::RandomInt(y0 - radius, y0 + radius);
+    const std::int32_t c = Common::RandomInt(1, 2) == 1 ? colour : Ties::LighterColor(colour);
+    float value = 0;
+    SpawnShotAt(x, y, vx, vy, ShotKind::DeathParticle, 0, value, DeathParticleFlight, c);
+  }
+}
+
+}  // namespace Shots_Module
+
+// ---------------------------------------------------------------------------
+// Robot insertion from a species.
+
+namespace Shots_Module {
+
+namespace {
+
+constexpr int SetAimCell = 19;    // setaim
+constexpr int FixPosCell = 216;   // fixpos
+constexpr int FixAngCell = 468;   // fixang
+constexpr int TieAng1Cell = 480;  // tieang1..tieang4: 480..483
+constexpr int TieAng4Cell = 483;
+constexpr std::int16_t NoAngleCommand = 32000;
+constexpr double PlacementMargin = 60;  // twips kept free at the right and bottom
+
+// The first species in use that is a native vegetable; -1 when there is none.
+int FirstNativeVegetable() {
+  const int species = SpeciesInUse(LiveSettings);
+  for (int k = 0; k < species; ++k) {
+    const SpeciesRecord& sp = LiveSettings.Specie[k];
+    if (sp.Veg != 0 && sp.Native != 0) return k;
+  }
+  return -1;
+}
+
+// A place in the species' rectangle over the field less the margin; each bound is
+// taken to the nearest integer first, and the draw can give its upper bound + 1.
+std::int32_t PlaceInRange(float from, float to, std::int32_t fieldSize) {
+  const double span = double(fieldSize) - PlacementMargin;
+  return Common::RandomRound(Numbers::ToInt32(from * span), Numbers::ToInt32(to * span));
+}
+
+// The species' settings laid over the robot that its DNA file gave.
+void SetUpFromSpecies(RobotRecord& rob, const SpeciesRecord& sp, float x, float y) {
+  rob.Veg = sp.Veg;
+  rob.Fixed = sp.Fixed;
+  rob.DisableVision = sp.DisableVision;
+  rob.DisableDNA = sp.DisableDNA;
+  rob.DisableMovementSysvars = sp.DisableMovementSysvars;
+  rob.DisableReproduction = sp.DisableReproduction;
+  rob.VirusImmune = sp.VirusImmune;
+  rob.Corpse = 0;
+  rob.Dead = 0;
+  rob.Body = 1000;
+  rob.Radius = Robots::BodyToRadius(1000);
+  rob.OverallMutations = 0;
+  rob.NewMutations = 0;
+  rob.Generation = 0;
+  rob.OffspringCount = 0;
+  rob.ParentId = 0;
+
+  // A heading anywhere on the circle from a single draw.
+  rob.Aim = static_cast<float>(2 * Pi * Common::Rnd());
+  rob.AimVector = Common::VecMake(std::cos(double(rob.Aim)), std::sin(double(rob.Aim)));
+
+  rob.MemoryCells.fill(0);
+  rob.MemoryCells[SetAimCell] = Numbers::ToInt16(double(rob.Aim) * 200);
+  rob.MemoryCells[FixAngCell] = NoAngleCommand;
+  for (int c = TieAng1Cell; c <= TieAng4Cell; ++c) rob.MemoryCells[c] = NoAngleCommand;
+  if (rob.PolygonSides == 0) rob.PolygonSides = static_cast<std::int16_t>(Common::RandomInt(3, 5));
+  if (rob.Fixed != 0) rob.MemoryCells[FixPosCell] = 1;
+
+  rob.Pos = Common::VecMake(x, y);
+  rob.Nrg = sp.StartEnergy;
+  rob.Mutables = sp.Mutables;
+  rob.VirusTimer = 0;
+  rob.VirusShotIndex = 0;
+  // Entry 0 keeps the value the new robot has, as for the starting robots.
+  for (int e = 1; e < SkinSize; ++e) rob.Skin[e] = sp.Skin[e];
+  rob.Color = sp.Color;
+}
+
+}  // namespace
+
+std::int16_t AddRobotOfSpecies(std::int16_t& species, float& x, float& y) {
+  if (species == -1) {
+    const int veg = FirstNativeVegetable();
+    if (veg < 0) return 0;
+    species = static_cast<std::int16_t>(veg);
+    const SpeciesRecord& sp = LiveSettings.Specie[veg];
+    x = static_cast<float>(PlaceInRange(sp.PosLeft, sp.PosRight, LiveSettings.FieldWidth));
+    y = static_cast<float>(PlaceInRange(sp.PosTop, sp.PosBottom, LiveSettings.FieldHeight));
+  }
+  if (species < 0 || species >= SpeciesInUse(LiveSettings)) return 0;
+  const SpeciesRecord& sp = LiveSettings.Specie[species];
+  if (sp.Path == "Invalid Path" || sp.Name.empty()) return 0;
+  // The name may come from someone else's settings or organism: it must name a file
+  // inside the species' folder.
+  if (!stringops::IsPlainFileName(sp.Name)) return 0;
+
+  std::string folder = sp.Path;
+  std::string path = stringops::ResolveMainDirPath(folder) + "\\" + sp.Name;
+  const int slot = DNAManipulations::SpawnFromDnaFile(path);
+  if (slot < 0) return 0;
+
+  SetUpFromSpecies(RobotTable[slot], sp, x, y);
+  Senses::CountDnaUsage(static_cast<std::int16_t>(slot));
+  return static_cast<std::int16_t>(slot);
 }
 
 }  // namespace Shots_Module

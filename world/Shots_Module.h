@@ -137,3 +137,42 @@ void FireVirus(std::int16_t robot, std::int32_t shot);
 void HitVirus(std::int16_t t, std::int32_t shot);
 
 }  // namespace Shots_Module
+
+// ---------------------------------------------------------------------------
+// Corpse decay, waste dumping and death particles: shots that robots give off
+// without their DNA asking.
+
+namespace Shots_Module {
+
+// One decay step of the corpse in `slot` (the census calls it while the corpse has
+// body): every DecayPeriod calls it turns to a random heading, fires DecaySize (or
+// the little body left) as a waste or energy shot as DecayType says, and loses
+// DecaySize / 10 body, possibly below 0.
+void DecayCorpse(std::int16_t slot);
+
+// The robot in `slot` has more than 32000 waste: it keeps 31000, throws 500 out as
+// a waste shot that it pays for, and 0.5 of it stays as permanent waste.
+void DumpWaste(std::int16_t slot);
+
+// Twenty harmless particles burst from the robot in `slot`, which is being removed:
+// owned by no robot, 0.32 radian apart, at 3 or 4 twips per cycle plus the robot's
+// velocity, from anywhere in the square around it, in its colour or a lighter one.
+void DeathParticles(int slot);
+
+}  // namespace Shots_Module
+
+// ---------------------------------------------------------------------------
+// Robot insertion from a species.
+
+namespace Shots_Module {
+
+// Inserts one robot of species `species` (an index into LiveSettings.Specie) at
+// (x, y), read from the species' DNA file and set up from the species: body 1000,
+// its energy, colour, skin and mutation rates, a random heading. Species -1 asks
+// for the first native vegetable species at a random place of its rectangle; the
+// species and the place chosen are written back. Returns the new robot's slot, or
+// 0 when no robot was added (no such species, its path marked "Invalid Path", no
+// name or a name that is no plain file name, a full table, an unreadable file).
+std::int16_t AddRobotOfSpecies(std::int16_t& species, float& x, float& y);
+
+}  // namespace Shots_Module
