@@ -342,9 +342,9 @@ bool SpawnBlocked(std::int32_t x, std::int32_t y, std::int16_t parent);
 
 namespace Robots {
 
-// Pass D, for a robot that is alive. In corpse mode a robot (older than 0 cycles)
-// with energy below 1 becomes a corpse with no energy; otherwise energy of 0 or
-// less kills it. No body kills in both modes. A robot marked dead, here or by a
+// Pass D, for a robot that is alive. In corpse mode a robot with an Age above 0
+// and energy below 1 becomes a corpse with no energy; without corpse mode energy
+// of 0 or less kills it. No body kills in both modes. A robot marked dead, here or by a
 // shot earlier in the cycle, is queued for removal at the end of the cycle.
 void TestForDeath(std::int16_t robot);
 
