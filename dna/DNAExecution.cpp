@@ -89,7 +89,11 @@ void OpMult() {
 void OpDiv() {
   const std::int32_t y = PopValue();
   const std::int32_t x = PopValue();
-  PushValue(y == 0 ? 0 : Nearest(static_cast<double>(x) / y));
+  // The quotient has no +-2e9 limit: x / 1 is x itself.
+  PushValue(y == 0 ? 0
+                   : static_cast<std::int32_t>(Numbers::RoundClamp(static_cast<double>(x) / y,
+                                                                    -std::numeric_limits<std::int32_t>::max(),
+                                                                    std::numeric_limits<std::int32_t>::max())));
 }
 
 void OpRnd() { PushValue(Common::RandomInt(0, PopValue())); }

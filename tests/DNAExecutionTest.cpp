@@ -103,6 +103,9 @@ TEST_F(InterpreterTest, ArithmeticOperatorsKeepWithinTwoBillion) {
       {"div", {-7, 2}, {-4}},
       {"div", {7, 0}, {0}},
       {"div", {9, 10, 0}, {9, 0}},
+      {"div", {2147483647, 1}, {2147483647}},  // no +-2e9 limit on a quotient
+      {"div", {-2147483647, -1}, {2147483647}},
+      {"div", {2147483647, 2}, {1073741824}},
       {"mod", {7, 0}, {0}},
       {"mod", {-7, 2}, {-1}},
       {"mod", {7, -2}, {1}},
