@@ -159,18 +159,23 @@ void CopyShippedFolder(const fs::path& from, const fs::path& to, const char* nam
 std::string LocateMainDir(const fs::path& executableDir, const fs::path& shippedDataDir,
                           const ProgramFolderEnvironment& env) {
   fs::path main;
-  bool firstStart = false;
+  bool portable = false;
   if (!env.vivarixHome.empty()) {
     main = env.vivarixHome;
   } else if (!executableDir.empty() && fs::is_directory(ChildFoundIgnoringCase(executableDir, "settings"))) {
     main = executableDir;
+    portable = true;
   } else {
     fs::path data = !env.xdgDataHome.empty() ? fs::path(env.xdgDataHome)
                                              : fs::path(env.home) / ".local" / "share";
     main = data / "vivarix";
-    firstStart = !fs::exists(main);
   }
   fs::create_directories(main);
+  // A folder without robots yet (new, or made by an earlier start that had nothing
+  // to copy) gets the shipped ones; files already there are kept.
+  std::error_code ec;
+  fs::path robots = ChildFoundIgnoringCase(main, "robots");
+  bool firstStart = !portable && (!fs::is_directory(robots, ec) || fs::is_empty(robots, ec));
   if (firstStart && !shippedDataDir.empty()) {
     CopyShippedFolder(shippedDataDir, main, "robots");
     CopyShippedFolder(shippedDataDir, main, "settings");

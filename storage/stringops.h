@@ -63,9 +63,10 @@ struct ProgramFolderEnvironment {
 // - VIVARIX_HOME when it is set;
 // - else the executable's folder when it holds a "settings" folder (a portable
 //   installation);
-// - else $XDG_DATA_HOME/vivarix (~/.local/share/vivarix without XDG_DATA_HOME). At
-//   the first start it does not exist yet: it is created and filled with the
-//   "robots" and "settings" folders found in `shippedDataDir` (when given).
+// - else $XDG_DATA_HOME/vivarix (~/.local/share/vivarix without XDG_DATA_HOME).
+// Unless it is the executable's folder, a program folder that holds no robots yet
+// (a new one) is filled with the "robots" and "settings" folders found in
+// `shippedDataDir` (when given); files that are there already are kept.
 // The standard subfolders are settings, saves, robots, autosave, database, Leagues,
 // Transfers/F1, Transfers/F1/in and Transfers/F1/out; one that exists in another
 // case is used as it is. Throws std::filesystem::filesystem_error when a folder

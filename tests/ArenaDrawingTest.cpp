@@ -1,6 +1,7 @@
 #include "world/ArenaDrawing.h"
 
 #include "ProgramTestWorld.h"
+#include "world/Teleport.h"
 
 #include <gtest/gtest.h>
 
@@ -212,6 +213,37 @@ TEST_F(ArenaDrawingTest, ShotsAndImpacts) {
   EXPECT_EQ(discs[0].color, 0xFFFFFF);
   EXPECT_FLOAT_EQ(discs[0].r, 20);
   EXPECT_EQ(discs[1].color, 0);
+}
+
+TEST_F(ArenaDrawingTest, TeleporterKindRingAndSelectionRing) {
+  LiveSettings.TotalCycles = 37;
+  TeleporterTable[1] = TeleporterRecord{};
+  TeleporterTable[1].Exist = -1;
+  TeleporterTable[1].Pos = {1000, 2000, 0};
+  TeleporterTable[1].Width = 225;
+  TeleporterTable[1].Height = 300;
+  TeleporterTable[1].Out = -1;
+  TeleporterTable[1].Highlight = -1;
+  TeleporterCount = 1;
+  auto rings = [this](std::int32_t color) {
+    std::vector<DrawItem> found;
+    for (const DrawItem& it : Items(DrawItem::Kind::Circle))
+      if (it.color == color && it.x == 1112.5f && it.y == 2100.0f) found.push_back(it);
+    return found;
+  };
+  SelectedTeleporter = 0;
+  Form1::PaintTeleporters(list_);
+  ASSERT_EQ(rings(0xFF).size(), 1u);  // outbound: red, 0.6 x Width around (Width / 2, Height / 3)
+  EXPECT_FLOAT_EQ(rings(0xFF)[0].r, 0.6f * 225);
+  EXPECT_TRUE(rings(0xFFFFFF).empty());
+
+  list_.Clear();
+  SelectedTeleporter = 1;
+  Form1::PaintTeleporters(list_);
+  SelectedTeleporter = 0;
+  TeleporterCount = 0;
+  ASSERT_EQ(rings(0xFFFFFF).size(), 1u);  // the selection: white, 0.7 x Width
+  EXPECT_FLOAT_EQ(rings(0xFFFFFF)[0].r, 0.7f * 225);
 }
 
 TEST_F(ArenaDrawingTest, FieldOutlineOnlyWithZoomLock) {

@@ -199,6 +199,14 @@ TEST_F(LocateMainDirTest, FirstStartFillsTheDataFolderOnce) {
   stringops::LocateMainDir(root_ / "bin", shipped, env);
   EXPECT_EQ(TempProgramFolder::Read(fs::path(main) / "robots" / "Animals" / "Bot.txt"), "mine");
 
+  // A VIVARIX_HOME folder without robots is filled too, even when it exists
+  // already (empty, or with an empty robots folder from an earlier start).
+  fs::create_directories(root_ / "home" / "robots");
+  stringops::ProgramFolderEnvironment homeEnv{(root_ / "home").string(), "", (root_ / "user").string()};
+  std::string home = stringops::LocateMainDir(root_ / "bin", shipped, homeEnv);
+  EXPECT_EQ(TempProgramFolder::Read(fs::path(home) / "robots" / "Animals" / "Bot.txt"), "shipped");
+  EXPECT_EQ(TempProgramFolder::Read(fs::path(home) / "settings" / "default.set"), "-1");
+
   // Without XDG_DATA_HOME the folder lies under ~/.local/share.
   env.xdgDataHome.clear();
   EXPECT_EQ(fs::path(stringops::LocateMainDir(root_ / "bin", shipped, env)),

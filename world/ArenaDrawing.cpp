@@ -337,6 +337,7 @@ void PaintTeleporters(DrawList& out) {
       else if (t.Internet != 0) color = 0xFF0000;
       Circle(out, t.Pos.X + t.Width / 2.0, t.Pos.Y + t.Height / 3.0, 0.6 * t.Width, color, 1);
     }
+    if (i == SelectedTeleporter) Circle(out, t.Pos.X + t.Width / 2.0, t.Pos.Y + t.Height / 3.0, 0.7 * t.Width, White, 1);
   }
 }
 
