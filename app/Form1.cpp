@@ -3,6 +3,7 @@
 #include "app/localizzazione.h"
 #include "world/Form1.h"
 #include "world/Forms.h"
+#include "world/Numbers.h"
 
 #include <QLabel>
 #include <QPaintEvent>
@@ -86,8 +87,8 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
 void Form1::Form_Load() {
   LocalizeForm(this);
   ::Form1::Form_Load();
-  ::Form1::visiblew = static_cast<float>(std::round(::Form1::ScaleWidth));
-  ::Form1::visibleh = static_cast<std::int32_t>(std::lround(::Form1::ScaleHeight));
+  ::Form1::visiblew = static_cast<float>(Numbers::RoundHalfEven(::Form1::ScaleWidth));
+  ::Form1::visibleh = Numbers::ToInt32(::Form1::ScaleHeight);
   LoadBackground();
   Redraw();
 }
