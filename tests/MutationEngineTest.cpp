@@ -453,26 +453,35 @@ TEST_F(MutationEngineTest, PointMutationRatesThatBreakSinglePrecisionStillSchedu
 // The entry point, colour and sub-species
 
 TEST_F(MutationEngineTest, AMutatedChildDriftsInColourAndGetsANewSubSpecies) {
-  LiveSettings.SpeciesCount = 1;
-  LiveSettings.Specie[0].Name = "Bot.txt";
-  LiveSettings.Specie[0].SubSpeciesCounter = 41;
-  RobotRecord& r = Mutant("20");
-  r.FName = "Bot.txt";
-  r.Color = 0;
-  for (int t = 0; t < MutationTypeCount; ++t) r.Mutables.Rate[t] = -1;
-  r.Mutables.Rate[MutationType::CopyError] = 1;  // every position
-  Script(Draws{} << 0.5f << Deviate(1)      // a copy error of one element
-                 << Hit                     //   in its value
-                 << 0.0f                    //   positive (20): the spare 0 gives 20 again
-                 << 0.0f << Deviate(2)      //   drawn again: 40
-                 << Pick(1, 1, 3) << 0.9f); // one colour step: blue up
-  NeoMutations::ApplyMutations(1, -1);
-  EXPECT_EQ(Words(r.Dna), "40 end");
-  EXPECT_EQ(r.MutationDetails, "Copy Error changed number from20 to40 at position1 during cycle100\r\n");
-  EXPECT_EQ(r.Color, 20 * 65536);
-  EXPECT_EQ(r.SubSpecies, 42);
-  EXPECT_EQ(LiveSettings.Specie[0].SubSpeciesCounter, 42);
-  EXPECT_EQ(DrawsLeft(), 0u);
+  // A long lineage holds its counters at 32767 rather than wrapping them, and
+  // still drifts and branches off when it mutates once more.
+  for (const std::int16_t already : {std::int16_t{0}, std::int16_t{32767}}) {
+    SCOPED_TRACE(already);
+    Common::GaussSpare = {};
+    LiveSettings.SpeciesCount = 1;
+    LiveSettings.Specie[0].Name = "Bot.txt";
+    LiveSettings.Specie[0].SubSpeciesCounter = 41;
+    RobotRecord& r = Mutant("20");
+    r.FName = "Bot.txt";
+    r.Color = 0;
+    r.OverallMutations = r.NewMutations = already;
+    for (int t = 0; t < MutationTypeCount; ++t) r.Mutables.Rate[t] = -1;
+    r.Mutables.Rate[MutationType::CopyError] = 1;  // every position
+    Script(Draws{} << 0.5f << Deviate(1)      // a copy error of one element
+                   << Hit                     //   in its value
+                   << 0.0f                    //   positive (20): the spare 0 gives 20 again
+                   << 0.0f << Deviate(2)      //   drawn again: 40
+                   << Pick(1, 1, 3) << 0.9f); // one colour step: blue up
+    NeoMutations::ApplyMutations(1, -1);
+    EXPECT_EQ(Words(r.Dna), "40 end");
+    EXPECT_EQ(r.MutationDetails, "Copy Error changed number from20 to40 at position1 during cycle100\r\n");
+    EXPECT_EQ(r.OverallMutations, already == 0 ? 1 : 32767);
+    EXPECT_EQ(r.NewMutations, already == 0 ? 1 : 32767);
+    EXPECT_EQ(r.Color, 20 * 65536);
+    EXPECT_EQ(r.SubSpecies, 42);
+    EXPECT_EQ(LiveSettings.Specie[0].SubSpeciesCounter, 42);
+    EXPECT_EQ(DrawsLeft(), 0u);
+  }
 }
 
 TEST_F(MutationEngineTest, NothingHappensWhenSwitchedOffOrTheDnaIsNotWhole) {

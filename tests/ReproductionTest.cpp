@@ -210,6 +210,18 @@ TEST_F(ReproductionTest, AChildFacingBackIsNotWrappedBelowZero) {
   EXPECT_LT(RobotTable[c].Aim, 0);
 }
 
+TEST_F(ReproductionTest, ALongLineageHoldsItsGenerationAtTheTop) {
+  RobotRecord& p = Parent(1);
+  p.Generation = 32767;
+  p.OverallMutations = 32767;
+  std::int16_t parent = 1;
+  Robots::MakeOffspring(parent, 50);
+  const int c = ChildSlot(1);
+  ASSERT_GT(c, 0);
+  EXPECT_EQ(RobotTable[c].Generation, 32767) << "not wrapped to -32768";
+  EXPECT_EQ(RobotTable[c].OverallMutations, 32767);
+}
+
 TEST_F(ReproductionTest, RefusedBirthsChangeNothing) {
   struct Row {
     const char* why;
