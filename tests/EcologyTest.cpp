@@ -5,6 +5,7 @@
 // invariant of the tables holds throughout.
 
 #include "ProgramTestWorld.h"
+#include "storage/SettingsFile.h"
 #include "settings/SettingsRecord.h"
 #include "world/Common.h"
 #include "world/Form1.h"
@@ -121,6 +122,56 @@ TEST_F(ProgramTest, TheShippedEcologyLivesForThousandsOfCycles) {
   EXPECT_GT(TotalVegs, 0);
   EXPECT_GT(TotalBots, 0);
   EXPECT_GT(LiveSettings.Specie[2].Population, 0) << "grazers";
+  EXPECT_EQ(F1Mode::RestartRequest, 0);
+}
+
+// The world a new program folder starts with: the shipped settings and robots as
+// they are, only with a fixed seed. The sun feeds the plants, the animals eat and
+// multiply, robots die, and no species dies out.
+TEST_F(ProgramTest, TheShippedSettingsMakeALivelyWorld) {
+  SettingsRecord shipped;
+  const auto read = programtest::ReadShippedSettings(shipped);
+  ASSERT_EQ(read.status, optionsform::SettingsReadStatus::Ok) << read.description;
+  LiveSettings = shipped;
+  LiveSettings.UserSeedOn = -1;
+  LiveSettings.UserSeed = 12345;
+  ClearCycleBookkeeping();
+  Form1::StartSimul();
+  const int species = LiveSettings.SpeciesCount;
+  ASSERT_GE(species, 3);
+
+  removals = 0;
+  Robots::StepObserver = &CountRemovals;
+  for (int cycle = 1; cycle <= 2500; ++cycle) {
+    Master::AdvanceCycle();
+    if (cycle % 500 == 0) {
+      const std::vector<std::string> broken = WorldInvariants::Check();
+      ASSERT_TRUE(broken.empty()) << "cycle " << cycle << ": " << broken.front();
+      for (int k = 0; k < species; ++k)
+        ASSERT_GT(LiveSettings.Specie[k].Population, 0) << LiveSettings.Specie[k].Name << " at cycle " << cycle;
+    }
+  }
+  Robots::StepObserver = nullptr;
+
+  double plantEnergy = 0;
+  int plants = 0;
+  for (int i = 1; i <= HighestRobotSlot; ++i) {
+    const RobotRecord& r = RobotTable[i];
+    if (r.Exist && r.Veg) {
+      plantEnergy += r.Nrg;
+      ++plants;
+    }
+  }
+  ASSERT_GT(plants, 0);
+  EXPECT_GT(plantEnergy / plants, 3 * shipped.Specie[0].StartEnergy) << "the sun feeds the plants";
+  EXPECT_GE(LiveSettings.TotalBorn, 100) << "robots are born";
+  EXPECT_GE(removals, 20) << "robots die";
+  for (int k = 0; k < species; ++k) {
+    const SpeciesRecord& sp = LiveSettings.Specie[k];
+    if (sp.Veg == 0) {
+      EXPECT_GT(sp.Population, sp.StartCount) << sp.Name << " eats and multiplies";
+    }
+  }
   EXPECT_EQ(F1Mode::RestartRequest, 0);
 }
 

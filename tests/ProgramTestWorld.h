@@ -5,7 +5,9 @@
 // every global those routines change.
 
 #include "net/F1Mode.h"
+#include "settings/Scripts.h"
 #include "settings/SettingsRecord.h"
+#include "storage/SettingsFile.h"
 #include "world/Form1.h"
 #include "world/Forms.h"
 #include "world/Host.h"
@@ -21,7 +23,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -109,6 +113,17 @@ struct ProgramState {
     Form1::LeaveMainLoop();
   }
 };
+
+// The settings shipped for a new program folder, read into `into` as the program
+// reads its last-exit file (the scripts and boxes it also reads are dropped).
+inline optionsform::SettingsReadResult ReadShippedSettings(SettingsRecord& into) {
+  std::ifstream in(std::filesystem::path(VIVARIX_SOURCE_DIR) / "resources" / "settings" / "lastexit.set",
+                   std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto scripts = ScriptTable;
+  optionsform::SettingsFileBoxes boxes;
+  return optionsform::ReadSettFromText(text, "lastexit.set", into, scripts, boxes);
+}
 
 // A species of the shipped robots, placed over the whole field.
 inline SpeciesRecord ShippedSpecies(const std::string& name, std::int16_t count, bool veg) {

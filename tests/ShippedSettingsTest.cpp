@@ -9,8 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -18,14 +16,10 @@ using programtest::ProgramTest;
 
 TEST_F(ProgramTest, ShippedSettingsNameTheShippedSpecies) {
   const std::filesystem::path source = VIVARIX_SOURCE_DIR;
-  std::ifstream in(source / "resources" / "settings" / "lastexit.set", std::ios::binary);
-  ASSERT_TRUE(in.good());
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_TRUE(std::filesystem::exists(source / "resources" / "settings" / "lastexit.set"));
 
   SettingsRecord shipped;
-  auto scripts = ScriptTable;
-  optionsform::SettingsFileBoxes boxes;
-  auto result = optionsform::ReadSettFromText(text, "lastexit.set", shipped, scripts, boxes);
+  auto result = programtest::ReadShippedSettings(shipped);
   ASSERT_EQ(result.status, optionsform::SettingsReadStatus::Ok) << result.description;
   EXPECT_FALSE(result.newerVersion);
   ASSERT_GE(shipped.SpeciesCount, 3);
