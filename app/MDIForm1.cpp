@@ -18,6 +18,7 @@
 #include "world/Numbers.h"
 #include "world/localizzazione.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -264,11 +265,12 @@ void MDIForm1::WakeLoop() {
 void MDIForm1::LoopTick() {
   // A pass is running below us (this is an event pumped inside its cycle), or a
   // message box waits for the user: the loop goes on afterwards.
-  if (::Form1::InPass() || Services::DialogOpen()) {
+  if (::Form1::InPass() || Services::DialogOpen() || handlingInput_) {
     loopTimer_.start(10);
     return;
   }
   ::Form1::MainLoopTurn();
+  HandleHeldInput();
   RunQueued();
   if (autosaveDue_ && !::Form1::InPass()) {
     autosaveDue_ = false;
@@ -288,6 +290,17 @@ void MDIForm1::LoopTick() {
   if (!::Form1::Active) wait = 50;
   else if (::MDIForm1::limitgraphics != 0) wait = 67;
   loopTimer_.start(wait);
+}
+
+void MDIForm1::HandleHeldInput() {
+  // The pumps inside the cycle hold back clicks and keys. Once held, they reach the
+  // window only when the event loop is woken and runs again; a long cycle would
+  // otherwise leave them waiting until some other event came in between two passes,
+  // and the window would not answer at a large population.
+  handlingInput_ = true;
+  if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) dispatcher->wakeUp();
+  QCoreApplication::processEvents();
+  handlingInput_ = false;
 }
 
 void MDIForm1::AutosaveTick() {

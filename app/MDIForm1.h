@@ -85,6 +85,8 @@ class MDIForm1 : public QMainWindow {
   void BuildMenus();
   void BuildToolBar();
   void LoopTick();
+  // Delivers the input events that the cycle's pumps held back.
+  void HandleHeldInput();
   void RunQueued();
   void AutosaveTick();
 
@@ -107,6 +109,7 @@ class MDIForm1 : public QMainWindow {
   bool autosaveDue_ = false;
   bool closeDue_ = false;
   bool unloading_ = false;
+  bool handlingInput_ = false;
 };
 
 }  // namespace gui
