@@ -147,12 +147,18 @@ void InfoForm::paintEvent(QPaintEvent* event) {
   p.drawLine(QPointF(Px(450) + 16, Px(3900)), QPointF(Px(900) - 12, Px(3900)));
 
   const QColor worm(255, 220, 60);
-  QPointF cells[4] = {{Px(400), Px(5200)}, {Px(700), Px(5350)}, {Px(1000), Px(5200)}, {Px(1300), Px(5350)}};
+  QPointF cells[4] = {{Px(240), Px(5200)}, {Px(540), Px(5350)}, {Px(840), Px(5200)}, {Px(1140), Px(5350)}};
   p.setPen(QPen(worm, 1));
   for (int k = 0; k < 3; ++k) p.drawLine(cells[k], cells[k + 1]);
   for (const QPointF& c : cells) Robot(p, c, 10, worm);
 
-  const QPointF eye(Px(3600), Px(3000));
+  // Tied robots swimming, as the caption beside them says.
+  QPointF swimmers[4] = {{Px(7450), Px(4150)}, {Px(7750), Px(4000)}, {Px(8050), Px(4150)}, {Px(8350), Px(4000)}};
+  for (int k = 0; k < 3; ++k) p.drawLine(swimmers[k], swimmers[k + 1]);
+  for (const QPointF& c : swimmers) Robot(p, c, 10, worm);
+
+  // The eye lies in the free space right of its caption, clear of every text.
+  const QPointF eye(Px(8100), Px(2250));
   Robot(p, eye, 16, cyan);
   p.setPen(QPen(cyan, 1));
   p.setBrush(Qt::NoBrush);
@@ -161,14 +167,15 @@ void InfoForm::paintEvent(QPaintEvent* event) {
     p.drawPie(QRectF(eye.x() - 70, eye.y() - 70, 140, 140), static_cast<int>(start * 16), 10 * 16);
   }
 
-  // Lines from the captions to what they describe.
+  // Lines from the captions to what they describe; none crosses a caption.
   p.setPen(QPen(CaptionColor, 1));
   p.drawLine(QPointF(Px(1230), Px(2000)), QPointF(Px(600) + 20, Px(1900)));
   p.drawLine(QPointF(Px(1230), Px(3600)), QPointF(Px(900) + 14, Px(3900)));
-  p.drawLine(QPointF(Px(1305), Px(5000)), QPointF(Px(1300), Px(5330)));
-  p.drawLine(QPointF(Px(4845), Px(2200)), eye + QPointF(50, -40));
-  p.drawLine(QPointF(Px(4770), Px(3500)), QPointF(Px(1300) + 10, Px(5200)));
-  p.drawLine(QPointF(Px(4200), Px(800)), QPointF(Px(600) + 22, Px(1880)));
+  p.drawLine(QPointF(Px(1305), Px(4900)), cells[3] + QPointF(4, -10));
+  p.drawLine(QPointF(Px(7020), Px(2200)), eye - QPointF(18, 0));
+  p.drawLine(QPointF(Px(6975), Px(3650)), swimmers[0] - QPointF(8, 6));
+  // Over the caption below it, to the top of the shooting robot.
+  p.drawLine(QPointF(Px(4200), Px(300)), QPointF(Px(600) + 6, Px(1900) - 17));
 }
 
 }  // namespace gui
