@@ -6,6 +6,7 @@
 #include "storage/stringops.h"
 #include "world/Host.h"
 #include "world/Pending.h"
+#include "world/Teleport.h"
 
 #include <algorithm>
 #include <cstdint>

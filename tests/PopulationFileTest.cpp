@@ -4,6 +4,7 @@
 #include "settings/SettingsRecord.h"
 #include "storage/BinaryIO.h"
 #include "world/Pending.h"
+#include "world/Teleport.h"
 
 #include "TempProgramFolder.h"
 

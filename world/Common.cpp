@@ -2,6 +2,7 @@
 
 #include "world/Numbers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -64,6 +65,14 @@ float MinSingle(float a, float b) { return a < b ? a : b; }
 
 Vector VecMax(const Vector& a, const Vector& b) { return Make(MaxSingle(a.X, b.X), MaxSingle(a.Y, b.Y)); }
 Vector VecMin(const Vector& a, const Vector& b) { return Make(MinSingle(a.X, b.X), MinSingle(a.Y, b.Y)); }
+
+Vector VecCapLength(const Vector& v, double cap) {
+  cap = std::max(cap, 0.0);
+  const double len = std::sqrt(double(v.X) * v.X + double(v.Y) * v.Y);
+  if (!(len > cap)) return v;
+  const double k = cap / len;
+  return Make(static_cast<float>(v.X * k), static_cast<float>(v.Y * k));
+}
 
 float Rnd() {
   if (scriptedSource) return scriptedSource();

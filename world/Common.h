@@ -37,6 +37,9 @@ float VecInvLength(const Vector& v);
 Vector VecUnit(const Vector& v);
 Vector VecMax(const Vector& a, const Vector& b);
 Vector VecMin(const Vector& a, const Vector& b);
+// v scaled down (in double precision) to length `cap` when its X, Y length exceeds
+// it; a negative cap counts as 0.
+Vector VecCapLength(const Vector& v, double cap);
 // a if a > b, else b (so a NaN in `a` gives b); MinSingle likewise with <.
 float MaxSingle(float a, float b);
 float MinSingle(float a, float b);
