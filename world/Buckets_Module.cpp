@@ -40,6 +40,11 @@ void RobotGrid::Build(double cellSize) {
   next_.assign(RobotTableSize, -1);
   prev_.assign(RobotTableSize, -1);
   cellOf_.assign(RobotTableSize, -1);
+  binX_.resize(RobotTableSize);
+  binY_.resize(RobotTableSize);
+  binRadius_.resize(RobotTableSize);
+  marks_.assign((RobotTableSize + 63) / 64, 0);
+  binned_ = 0;
 
   int live = 0;
   bool first = true;
@@ -67,42 +72,74 @@ void RobotGrid::Build(double cellSize) {
   head_.assign(std::size_t(columns_) * rows_, -1);
 
   // Linked from the highest slot down, so that the cells start out in ascending
-  // slot order (Near sorts in any case: Relocate links at the front).
+  // slot order (Near puts its answer in slot order in any case: Relocate links at
+  // the front).
   for (int i = highest; i >= 1; --i) {
     const RobotRecord& rob = RobotTable[i];
     if (!rob.Exist || !Finite(rob.Pos.X) || !Finite(rob.Pos.Y)) continue;
-    Link(i, CellOf(rob.Pos.X, rob.Pos.Y));
+    Bin(i, rob);
   }
+  Pack(highest);
   builtHighest_ = highest;
   built_ = true;
 }
 
+void RobotGrid::Pack(int highest) {
+  const std::size_t cells = head_.size();
+  cellStart_.assign(cells + 1, 0);
+  for (int i = 1; i <= highest; ++i)
+    if (cellOf_[std::size_t(i)] >= 0) ++cellStart_[std::size_t(cellOf_[std::size_t(i)]) + 1];
+  for (std::size_t c = 0; c < cells; ++c) cellStart_[c + 1] += cellStart_[c];
+  cellFill_.assign(cellStart_.begin(), cellStart_.end() - 1);
+  const auto n = std::size_t(cellStart_[cells]);
+  packedSlot_.resize(n);
+  packedX_.resize(n);
+  packedY_.resize(n);
+  packedRadius_.resize(n);
+  packedAt_.assign(RobotTableSize, -1);
+  for (int i = 1; i <= highest; ++i) {
+    const int cell = cellOf_[std::size_t(i)];
+    if (cell < 0) continue;
+    const int at = cellFill_[std::size_t(cell)]++;
+    packedAt_[std::size_t(i)] = at;
+    packedSlot_[std::size_t(at)] = static_cast<std::int16_t>(i);
+    packedX_[std::size_t(at)] = binX_[std::size_t(i)];
+    packedY_[std::size_t(at)] = binY_[std::size_t(i)];
+    packedRadius_[std::size_t(at)] = binRadius_[std::size_t(i)];
+  }
+  packed_ = true;
+}
+
 void RobotGrid::Relocate(int slot) {
   if (!built_ || slot < 1 || slot >= RobotTableSize) return;
+  const int oldCell = cellOf_[std::size_t(slot)];
   Unlink(slot);
   const RobotRecord& rob = RobotTable[slot];
-  if (!rob.Exist) return;
-  TakeRadius(rob.Radius, minRadius_, maxRadius_);
-  if (!Finite(rob.Pos.X) || !Finite(rob.Pos.Y)) return;
+  if (rob.Exist) {
+    TakeRadius(rob.Radius, minRadius_, maxRadius_);
+    if (Finite(rob.Pos.X) && Finite(rob.Pos.Y)) Bin(slot, rob);
+  }
+  if (!packed_) return;
+  const int at = packedAt_[std::size_t(slot)];
+  if (cellOf_[std::size_t(slot)] != oldCell || (oldCell >= 0 && at < 0)) {
+    packed_ = false;
+  } else if (oldCell >= 0) {
+    packedX_[std::size_t(at)] = binX_[std::size_t(slot)];
+    packedY_[std::size_t(at)] = binY_[std::size_t(slot)];
+    packedRadius_[std::size_t(at)] = binRadius_[std::size_t(slot)];
+  }
+}
+
+void RobotGrid::Bin(int slot, const RobotRecord& rob) {
+  binX_[std::size_t(slot)] = rob.Pos.X;
+  binY_[std::size_t(slot)] = rob.Pos.Y;
+  binRadius_[std::size_t(slot)] = rob.Radius;
   Link(slot, CellOf(rob.Pos.X, rob.Pos.Y));
 }
 
 bool RobotGrid::Near(double x, double y, double reach, int after, int last,
                      std::vector<std::int16_t>& out) const {
-  out.clear();
-  if (!built_ || !Finite(x) || !Finite(y) || !Finite(reach) || !Finite(maxRadius_) || !Finite(minRadius_))
-    return false;
-  // A margin far beyond the rounding of the callers' tests, so that no robot
-  // within reach is left out.
-  const double r = std::max(0.0, reach) + 1.0 + 1e-6 * (std::fabs(x) + std::fabs(y) + std::fabs(reach));
-  const int c0 = Column(x - r), c1 = Column(x + r);
-  const int r0 = Row(y - r), r1 = Row(y + r);
-  for (int row = r0; row <= r1; ++row)
-    for (int col = c0; col <= c1; ++col)
-      for (int s = head_[std::size_t(row) * columns_ + col]; s != -1; s = next_[s])
-        if (s > after && s <= last) out.push_back(static_cast<std::int16_t>(s));
-  std::sort(out.begin(), out.end());
-  return true;
+  return NearIf(x, y, reach, after, last, out, [](float, float, float) { return true; });
 }
 
 int RobotGrid::Column(double x) const {
@@ -122,6 +159,7 @@ int RobotGrid::Row(double y) const {
 int RobotGrid::CellOf(double x, double y) const { return Row(y) * columns_ + Column(x); }
 
 void RobotGrid::Link(int slot, int cell) {
+  ++binned_;
   prev_[slot] = -1;
   next_[slot] = head_[cell];
   if (head_[cell] != -1) prev_[head_[cell]] = slot;
@@ -132,6 +170,7 @@ void RobotGrid::Link(int slot, int cell) {
 void RobotGrid::Unlink(int slot) {
   const int cell = cellOf_[slot];
   if (cell < 0) return;
+  --binned_;
   if (prev_[slot] != -1)
     next_[prev_[slot]] = next_[slot];
   else
@@ -366,29 +405,48 @@ int FacingEdges(double px, double py, double x0, double y0, double x1, double y1
 // The obstacles near the robot whose eyes look, kept between looks.
 std::vector<std::int16_t> nearbyObstacles;
 
+// Where a robot at (x, y) of the given radius lies for robot `rob`'s eyes: false
+// when it is beyond reach; otherwise the offset, the distance of the centres
+// (coincident centres give no direction and count as -1 apart) and the value it
+// would give an eye.
+struct Sighting {
+  double dx = 0, dy = 0, dist = 0, v = 0;
+};
+bool Sight(const RobotRecord& rob, float x, float y, float radius, std::int16_t rangeFactor, Sighting& s) {
+  s.dx = double(x) - rob.Pos.X;
+  s.dy = double(y) - rob.Pos.Y;
+  s.dist = std::sqrt(s.dx * s.dx + s.dy * s.dy);
+  if (s.dist > rangeFactor * RangeUnit + radius) return false;
+  if (s.dist == 0) s.dist = -1;
+  s.v = SightValue(s.dist - rob.Radius - radius);
+  return true;
+}
+
+// The least value the robot's eyes hold.
+std::int16_t LeastEyeValue(const RobotRecord& rob) {
+  std::int16_t least = rob.MemoryCells[SenseCell::eye1];
+  for (int k = 1; k < EyeCount; ++k) least = std::min(least, rob.MemoryCells[SenseCell::eye1 + k]);
+  return least;
+}
+
 }  // namespace
 
 void EyesOnRobot(std::int16_t a, std::int16_t b, std::int16_t rangeFactor) {
   if (!IsRobotSlot(a) || !IsRobotSlot(b)) return;
   RobotRecord& rob = RobotTable[a];
   const RobotRecord& target = RobotTable[b];
-  const double dx = double(target.Pos.X) - rob.Pos.X;
-  const double dy = double(target.Pos.Y) - rob.Pos.Y;
-  double dist = std::sqrt(dx * dx + dy * dy);
-  if (dist > rangeFactor * RangeUnit + target.Radius) return;
+  Sighting sight;
+  if (!Sight(rob, target.Pos.X, target.Pos.Y, target.Radius, rangeFactor, sight)) return;
+  const double dx = sight.dx, dy = sight.dy, v = sight.v;
 
   // The target's rim points across the line of sight bound the arc it covers.
-  // Coincident centres give no direction and count as -1 apart.
   double ux = 0, uy = 0;
-  if (dist == 0) {
-    dist = -1;
-  } else {
-    ux = dx / dist;
-    uy = dy / dist;
+  if (sight.dist > 0) {
+    ux = dx / sight.dist;
+    uy = dy / sight.dist;
   }
   const double r = target.Radius;
   const Arc covered{DirectionOf(dx - r * uy, dy + r * ux), DirectionOf(dx + r * uy, dy - r * ux)};
-  const double v = SightValue(dist - rob.Radius - target.Radius);
 
   // Which eyes would take the target; the line of sight is tested only for those
   // (it changes nothing, so testing it later than the range decides the same).
@@ -405,6 +463,114 @@ void EyesOnRobot(std::int16_t a, std::int16_t b, std::int16_t rangeFactor) {
   const int focus = FocusEye(rob);
   for (int k = 0; k < EyeCount; ++k)
     if (takes[static_cast<std::size_t>(k)]) See(rob, k, focus, v, b, false);
+}
+
+namespace {
+
+// The directions within which the eyes of a robot can take anything: one arc
+// (centre and half-width, directions as DirectionOf gives them) that holds every
+// eye's arc, the circle less the widest gap between them; `all` when no gap is
+// left. The arc is widened by a margin far beyond the rounding of the arcs.
+struct FieldOfView {
+  bool all = true;
+  double centreX = 1, centreY = 0;  // unit vector of the centre, y counter-clockwise
+  double halfWidth = Pi;
+};
+
+FieldOfView FieldOfViewOf(const EyeArcs& arcs) {
+  constexpr double Margin = 1e-6;
+  std::array<double, EyeCount> start{}, width{};
+  for (int k = 0; k < EyeCount; ++k) {
+    const Arc& arc = arcs[static_cast<std::size_t>(k)];
+    start[static_cast<std::size_t>(k)] = arc.from;
+    width[static_cast<std::size_t>(k)] = arc.from <= arc.to ? arc.to - arc.from : arc.to - arc.from + TwoPi;
+  }
+  // Counter-clockwise from p to the start of arc j, 0 when p lies on arc j.
+  const auto gapTo = [&](double p, int j) {
+    double d = start[static_cast<std::size_t>(j)] - p;
+    d -= TwoPi * std::floor(d / TwoPi);  // within 0..2pi
+    const double back = TwoPi - d;       // how far p lies past the start
+    if (d == 0 || back <= width[static_cast<std::size_t>(j)]) return 0.0;
+    return d;
+  };
+  double widest = 0, gapStart = 0;
+  for (int k = 0; k < EyeCount; ++k) {
+    const double end = start[static_cast<std::size_t>(k)] + width[static_cast<std::size_t>(k)];
+    double gap = TwoPi;
+    for (int j = 0; j < EyeCount && gap > 0; ++j)
+      if (j != k || width[static_cast<std::size_t>(k)] > 0) gap = std::min(gap, j == k ? TwoPi - width[static_cast<std::size_t>(k)] : gapTo(end, j));
+    if (gap > widest) {
+      widest = gap;
+      gapStart = end;
+    }
+  }
+  FieldOfView fov;
+  const double half = (TwoPi - widest) / 2 + Margin;
+  if (widest <= 2 * Margin || half >= Pi) return fov;
+  const double centre = gapStart + widest + (TwoPi - widest) / 2;
+  fov.all = false;
+  fov.centreX = std::cos(centre);
+  fov.centreY = std::sin(centre);
+  fov.halfWidth = half;
+  return fov;
+}
+
+// The candidates of the vision search, kept between looks.
+std::vector<std::int16_t> inView;
+
+}  // namespace
+
+void EyesOnRobots(std::int16_t a, const RobotGrid& grid, const std::vector<std::int16_t>& candidates,
+                  std::int16_t rangeFactor) {
+  if (!IsRobotSlot(a)) return;
+  const RobotRecord& rob = RobotTable[a];
+  std::int16_t least = LeastEyeValue(rob);
+  for (const std::int16_t b : candidates) {
+    if (b == a || !IsRobotSlot(b)) continue;
+    // No eye takes a robot beyond reach, nor one whose value is no more than what
+    // every eye holds already: such a robot is passed over on the grid's copy of
+    // its position and radius.
+    Sighting sight;
+    if (!Sight(rob, grid.BinnedX(b), grid.BinnedY(b), grid.BinnedRadius(b), rangeFactor, sight)) continue;
+    if (sight.v <= least) continue;
+    if (!RobotTable[b].Exist) continue;
+    EyesOnRobot(a, b, rangeFactor);
+    least = LeastEyeValue(rob);
+  }
+}
+
+bool EyesThroughGrid(std::int16_t a, const RobotGrid& grid, int last, std::int16_t rangeFactor) {
+  if (!IsRobotSlot(a)) return false;
+  const RobotRecord& rob = RobotTable[a];
+  const double ox = rob.Pos.X, oy = rob.Pos.Y;
+  const double range = rangeFactor * RangeUnit;
+  const double maxRadius = grid.MaxRadius();
+
+  // A robot at least four of the largest radii away covers at most asin(1/4) to
+  // each side of its centre; nearer ones are always looked at.
+  const FieldOfView fov = FieldOfViewOf(CachedArcsOf(rob));
+  const double nearby = 4 * maxRadius;
+  const double limit = fov.halfWidth + std::asin(0.25);
+  const bool everywhere = fov.all || !(limit < Pi);
+  const double cosLimit = std::cos(limit);
+  const double cos2 = cosLimit * cosLimit;
+
+  const auto accept = [&](float x, float y, float radius) {
+    const double dx = double(x) - ox, dy = double(y) - oy;
+    const double d2 = dx * dx + dy * dy;
+    // Beyond reach (with a margin for the rounding of the exact test).
+    const double reach = range + radius;
+    if (d2 > reach * reach * (1 + 1e-9) + 1e-6) return false;
+    if (everywhere || d2 < nearby * nearby) return true;
+    // The angle between the centre of view and the robot's centre, against the
+    // limit, through its cosine; the y axis of the directions points up.
+    const double dot = dx * fov.centreX - dy * fov.centreY;
+    if (cosLimit >= 0) return dot >= 0 && dot * dot >= cos2 * d2;
+    return dot >= 0 || dot * dot <= cos2 * d2;
+  };
+  if (!grid.NearIf(ox, oy, range + maxRadius, 0, last, inView, accept)) return false;
+  EyesOnRobots(a, grid, inView, rangeFactor);
+  return true;
 }
 
 void EyesOnObstacles(std::int16_t a, std::int16_t rangeFactor) {

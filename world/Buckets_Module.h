@@ -13,6 +13,11 @@
 
 #include "world/Common.h"
 
+struct RobotRecord;
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -50,11 +55,25 @@ class RobotGrid {
   // binned radius that is not finite. The caller then walks the slots itself.
   // Robots whose position is not finite are never binned and never returned.
   bool Near(double x, double y, double reach, int after, int last, std::vector<std::int16_t>& out) const;
+  // Near with a further test of each robot it would answer: `accept(x, y, radius)`,
+  // given the robot's binned position and radius, keeps it in the answer or leaves
+  // it out.
+  template <class Accept>
+  bool NearIf(double x, double y, double reach, int after, int last, std::vector<std::int16_t>& out,
+              Accept&& accept) const;
+
+  // The position and radius a binned robot had when it was binned (Build or
+  // Relocate); for a robot not binned, stale values.
+  float BinnedX(int slot) const { return binX_[std::size_t(slot)]; }
+  float BinnedY(int slot) const { return binY_[std::size_t(slot)]; }
+  float BinnedRadius(int slot) const { return binRadius_[std::size_t(slot)]; }
 
  private:
   int CellOf(double x, double y) const;
   int Column(double x) const;
   int Row(double y) const;
+  void Bin(int slot, const RobotRecord& rob);
+  void Pack(int highest);
   void Link(int slot, int cell);
   void Unlink(int slot);
 
@@ -69,7 +88,75 @@ class RobotGrid {
   std::vector<int> next_;     // per slot: next robot of its cell, -1 at the end
   std::vector<int> prev_;     // per slot: previous robot of its cell, -1 at the start
   std::vector<int> cellOf_;   // per slot: its cell, -1 when not binned
+  // Per slot: the binned position and radius, kept beside the cells so that a
+  // search reads them without touching the robot records.
+  std::vector<float> binX_, binY_, binRadius_;
+  int binned_ = 0;  // robots binned
+  // Scratch of Near: one bit per slot, all clear between calls.
+  mutable std::vector<std::uint64_t> marks_;
+  // The binned robots packed cell by cell, and by slot within a cell, as Build
+  // left them: cell c holds entries cellStart_[c] .. cellStart_[c + 1] - 1, so the
+  // cells of a row lie side by side and a search reads them in one sweep. Valid
+  // (packed_) until a robot changes its cell or leaves the grid; a Relocate within
+  // the same cell updates the entry.
+  bool packed_ = false;
+  std::vector<int> cellStart_;
+  std::vector<int> cellFill_;
+  std::vector<int> packedAt_;  // per slot: its entry, -1 when none
+  std::vector<std::int16_t> packedSlot_;
+  std::vector<float> packedX_, packedY_, packedRadius_;
 };
+
+template <class Accept>
+bool RobotGrid::NearIf(double x, double y, double reach, int after, int last, std::vector<std::int16_t>& out,
+                       Accept&& accept) const {
+  out.clear();
+  if (!built_ || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(reach) || !std::isfinite(maxRadius_) ||
+      !std::isfinite(minRadius_))
+    return false;
+  // A margin far beyond the rounding of the callers' tests, so that no robot
+  // within reach is left out.
+  const double r = std::max(0.0, reach) + 1.0 + 1e-6 * (std::fabs(x) + std::fabs(y) + std::fabs(reach));
+  const int c0 = Column(x - r), c1 = Column(x + r);
+  const int r0 = Row(y - r), r1 = Row(y + r);
+  // Every robot of the cells whose binned centre lies in the square of side 2r
+  // (and that passes `accept`) is marked in a bit per slot; the marks are then
+  // read out, and cleared, in slot order, which spares a sort.
+  std::size_t lowWord = marks_.size(), highWord = 0;
+  const auto consider = [&](int s, float bx, float by, float radius) {
+    if (s <= after || s > last) return;
+    if (!(std::fabs(double(bx) - x) <= r && std::fabs(double(by) - y) <= r)) return;
+    if (!accept(bx, by, radius)) return;
+    const auto slot = std::size_t(s);
+    const std::size_t word = slot / 64;
+    marks_[word] |= std::uint64_t{1} << (slot % 64);
+    lowWord = std::min(lowWord, word);
+    highWord = std::max(highWord, word);
+  };
+  for (int row = r0; row <= r1; ++row) {
+    const std::size_t first = std::size_t(row) * columns_ + c0, end = std::size_t(row) * columns_ + c1 + 1;
+    if (packed_) {
+      for (int i = cellStart_[first]; i < cellStart_[end]; ++i)
+        consider(packedSlot_[i], packedX_[i], packedY_[i], packedRadius_[i]);
+    } else {
+      for (std::size_t cell = first; cell < end; ++cell)
+        for (int s = head_[cell]; s != -1; s = next_[std::size_t(s)])
+          consider(s, binX_[std::size_t(s)], binY_[std::size_t(s)], binRadius_[std::size_t(s)]);
+    }
+  }
+  // Room for every binned robot, so that the list never grows inside a cycle once
+  // the population has been reached.
+  if (out.capacity() < std::size_t(binned_)) out.reserve(std::size_t(binned_));
+  for (std::size_t word = lowWord; word <= highWord && word < marks_.size(); ++word) {
+    std::uint64_t bits = marks_[word];
+    marks_[word] = 0;
+    while (bits != 0) {
+      out.push_back(static_cast<std::int16_t>(word * 64 + std::size_t(std::countr_zero(bits))));
+      bits &= bits - 1;
+    }
+  }
+  return true;
+}
 
 }  // namespace Buckets_Module
 
@@ -86,6 +173,19 @@ namespace Buckets_Module {
 // 12000 / (gap + 120) takes that value (the focus eye also takes SeenIndex and
 // eyef).
 void EyesOnRobot(std::int16_t a, std::int16_t b, std::int16_t rangeFactor);
+// Robot a's eyes look at each robot of `candidates` in turn, as EyesOnRobot does
+// for each live one other than a. `grid` must hold every candidate binned at its
+// present position and radius: a robot that no eye could take (beyond reach, or
+// giving no more than every eye holds already) is passed over on the grid's copy,
+// without reading its record.
+void EyesOnRobots(std::int16_t a, const RobotGrid& grid, const std::vector<std::int16_t>& candidates,
+                  std::int16_t rangeFactor);
+// Robot a's eyes look at every robot of slots 1..last that `grid` holds, as
+// EyesOnRobot does for each in slot order: the grid finds the robots within reach
+// and in the directions some eye looks in, and EyesOnRobots looks at them. `grid`
+// must hold every robot binned at its present position and radius. False, with
+// nothing looked at, when the grid cannot answer (see RobotGrid::Near).
+bool EyesThroughGrid(std::int16_t a, const RobotGrid& grid, int last, std::int16_t rangeFactor);
 // Robot a's eyes look at every live obstacle in slot order, each eye through its
 // two boundary rays against the obstacle's edges that face the robot. A robot
 // standing inside an obstacle sees it with all nine eyes and looks no further.

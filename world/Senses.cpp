@@ -35,7 +35,6 @@ constexpr double LeftFrontBorder = 5.49;
 constexpr double ShotAngleUnits = 200;  // shang: 1/200 radian
 
 constexpr std::int16_t EyeRangeFactor = 12;
-constexpr double EyeReach = EyeRangeFactor * 120.0;  // plus the radius of the robot seen
 // Grid cells of about half the reach: a look visits some 5 x 5 cells.
 constexpr double VisionCellSize = 800;
 
@@ -112,11 +111,9 @@ int SideCell(Side side, int front) {
 Buckets_Module::RobotGrid visionGrid;
 int openVisionPasses = 0;
 int lastLooker = 0;  // the robot of the last look through the grid
-std::vector<std::int16_t> inReach;
-
-// The robots of slots 1..last that may lie within reach of the robot's eyes, in
-// ascending slot order; false when every slot is to be walked.
-bool RobotsInReach(int robot, int last) {
+// The vision grid made ready for the robot's look at slots 1..last; false when
+// every slot is to be walked.
+bool VisionGridReady(int robot, int last) {
   if (openVisionPasses == 0 || Buckets_Module::UseReferenceLoops) return false;
   if (!visionGrid.Built() || robot < lastLooker || last > visionGrid.BuiltHighest()) {
     visionGrid.Build(VisionCellSize);
@@ -126,8 +123,7 @@ bool RobotsInReach(int robot, int last) {
     for (int s = lastLooker; s <= robot; ++s) visionGrid.Relocate(s);
   }
   lastLooker = robot;
-  const RobotRecord& rob = RobotTable[robot];
-  return visionGrid.Near(rob.Pos.X, rob.Pos.Y, EyeReach + visionGrid.MaxRadius(), 0, last, inReach);
+  return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -306,9 +302,7 @@ std::int16_t ComputeEyes(std::int16_t robot) {
     if (b != robot && RobotTable[static_cast<std::size_t>(b)].Exist)
       Buckets_Module::EyesOnRobot(robot, static_cast<std::int16_t>(b), EyeRangeFactor);
   };
-  if (RobotsInReach(robot, last)) {
-    for (const std::int16_t b : inReach) look(b);
-  } else {
+  if (!VisionGridReady(robot, last) || !Buckets_Module::EyesThroughGrid(robot, visionGrid, last, EyeRangeFactor)) {
     for (int b = 1; b <= last; ++b) look(b);
   }
   if (LiveSettings.ShapesVisible) Buckets_Module::EyesOnObstacles(robot, EyeRangeFactor);

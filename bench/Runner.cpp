@@ -1,0 +1,98 @@
+#include "bench/Runner.h"
+
+#include "bench/Scenes.h"
+#include "net/F1Mode.h"
+#include "settings/Scripts.h"
+#include "settings/SettingsRecord.h"
+#include "storage/HDRoutines.h"
+#include "storage/SettingsFile.h"
+#include "world/Buckets_Module.h"
+#include "world/Form1.h"
+#include "world/Forms.h"
+#include "world/Master.h"
+#include "world/Robots.h"
+#include "world/Shots_Module.h"
+
+#include <chrono>
+#include <exception>
+#include <fstream>
+#include <iterator>
+
+namespace Scenes {
+
+bool StartFromSettingsFile(const std::string& path, std::int32_t seed, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot open the settings file " + path;
+    return false;
+  }
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  SettingsRecord settings = TmpOtps;
+  auto scripts = ScriptTable;
+  optionsform::SettingsFileBoxes boxes;
+  const auto result = optionsform::ReadSettFromText(text, path, settings, scripts, boxes);
+  if (result.status != optionsform::SettingsReadStatus::Ok) {
+    error = "the settings file " + path + " was refused" + (result.description.empty() ? "" : ": " + result.description);
+    return false;
+  }
+  ScriptTable = scripts;
+  // What "Start new" does to the edit copy before it becomes the live settings.
+  settings.TotalCycles = -1;
+  if (settings.F1Conditions == -1) ApplyF1Preset(settings);
+  for (int k = 0; k < SpeciesInUse(settings); ++k) {
+    settings.Specie[k].Population = settings.Specie[k].StartCount;
+    settings.Specie[k].SubSpeciesCounter = 0;
+  }
+  settings.DatabaseOn = 0;
+  CopySettings(TmpOtps, settings);
+  StartScene(TmpOtps, seed);
+  LiveSettings.TotalCycles = -1;
+  return true;
+}
+
+bool ResumeSimulationFile(const std::string& path, std::int32_t seed, std::string& error) {
+  ResetWorld();
+  try {
+    HDRoutines::ReadSimFile(path);
+  } catch (const std::exception& e) {
+    error = "the simulation file " + path + " was refused: " + e.what();
+    return false;
+  }
+  LiveSettings.UserSeedOn = -1;
+  LiveSettings.UserSeed = seed;
+  LiveSettings.DatabaseOn = 0;
+  Form1::startloaded();
+  MDIForm1::visualize = 0;
+  return true;
+}
+
+Census TakeCensus() {
+  Census c;
+  c.TotalCycles = LiveSettings.TotalCycles;
+  c.TotalBots = TotalBots;
+  c.TotalVegs = TotalVegs;
+  c.TotalObjects = TotalObjects;
+  c.Shots = ShotCount;
+  return c;
+}
+
+RunResult RunCycles(int cycles, bool referenceLoops) {
+  const bool savedMode = Buckets_Module::UseReferenceLoops;
+  Buckets_Module::UseReferenceLoops = referenceLoops;
+  RunResult r;
+  const auto start = std::chrono::steady_clock::now();
+  for (int k = 0; k < cycles; ++k) {
+    Master::AdvanceCycle();
+    ++r.Cycles;
+    r.RobotCycles += PopulationCount;
+    if (F1Mode::RestartRequest != 0) {
+      r.RestartRequested = true;
+      break;
+    }
+  }
+  r.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  Buckets_Module::UseReferenceLoops = savedMode;
+  return r;
+}
+
+}  // namespace Scenes
