@@ -36,6 +36,8 @@ Contest_Form::Contest_Form(QWidget* parent, std::function<void(std::function<voi
   grid->setContentsMargins(6, 4, 6, 4);
   grid->setVerticalSpacing(1);
   auto* top = new QHBoxLayout;
+  // The grid's two spacings differ, so the row would take none of its own.
+  top->setSpacing(4);
   top->addWidget(new QLabel(QStringLiteral("Round"), this));
   contests_ = new QLabel(QStringLiteral("1"), this);
   top->addWidget(contests_);
@@ -105,6 +107,14 @@ void Contest_Form::Refresh() {
     option1_[row]->setVisible(r.WVisible);
   }
   if (v.Visible && !isVisible()) {
+    if (!placed_) {
+      // First shown at the top right of the main window, clear of its toolbar.
+      placed_ = true;
+      if (QWidget* owner = parentWidget()) {
+        const QRect area = owner->geometry();
+        move(area.right() - frameGeometry().width() - 8, area.top() + 60);
+      }
+    }
     show();
     raise();
   } else if (!v.Visible && isVisible()) {

@@ -43,6 +43,7 @@ class Contest_Form : public QWidget {
   std::array<QLabel*, 6> pop_{};
   std::array<QPushButton*, 6> option1_{};
   QButtonGroup* group_ = nullptr;
+  bool placed_ = false;
 };
 
 }  // namespace gui

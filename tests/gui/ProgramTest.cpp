@@ -20,11 +20,13 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -329,6 +331,17 @@ TEST_F(ProgramGuiTest, TheContestWindowShowsTheContestants) {
   EXPECT_EQ(contest->RowName(2), QStringLiteral("Hunter"));
   EXPECT_TRUE(contest->WButton(1)->isVisible());
   EXPECT_FALSE(contest->WButton(3)->isVisible());
+  // The top line reads as words ("Round 1 of 5"): none of its labels touches the next.
+  const QList<QLabel*> labels = contest->findChildren<QLabel*>();
+  auto round = std::find_if(labels.begin(), labels.end(), [](QLabel* l) { return l->text() == "Round"; });
+  ASSERT_NE(round, labels.end());
+  std::vector<QRect> top;
+  for (QLabel* l : labels)
+    if (!l->text().isEmpty() && l->geometry().center().y() == (*round)->geometry().center().y())
+      top.push_back(l->geometry());
+  std::sort(top.begin(), top.end(), [](const QRect& a, const QRect& b) { return a.left() < b.left(); });
+  ASSERT_GE(top.size(), 4u);
+  for (std::size_t k = 1; k < top.size(); ++k) EXPECT_GE(top[k].left() - top[k - 1].right(), 3) << k;
 
   // W on row 2 hands the round to the hunters: the others are removed and the next
   // round starts as a fresh simulation.
