@@ -48,6 +48,14 @@ constexpr double kMaxCoordinate = 1e7;
 
 float Clamped(float v, double lo, double hi) { return Numbers::ClampSingle(v, lo, hi); }
 
+// The record's last item before its end: an i16 whose bytes are FE FE would read,
+// with the first marker byte behind it, as the end itself, and the record after it
+// would start two bytes early. Such a value is stored as its neighbour.
+std::int16_t LastItemI16(std::int16_t v) {
+  constexpr std::int16_t kMarkerBytes = static_cast<std::int16_t>(0xFEFE);
+  return v == kMarkerBytes ? static_cast<std::int16_t>(kMarkerBytes + 1) : v;
+}
+
 // Flags that only -1 and 0 may hold: anything else becomes 0.
 std::int16_t SwitchValue(std::int16_t v) { return (v == -1) ? std::int16_t(-1) : std::int16_t(0); }
 
@@ -349,7 +357,7 @@ void WriteRobot(Writer& w, const RobotRecord& robot, std::int16_t slot) {
   w.ProbedF32(robot.Shell);
   w.ProbedF32(robot.Slime);
   w.I16(robot.VirusImmune);
-  w.I16(robot.SubSpecies);
+  w.I16(LastItemI16(robot.SubSpecies));
   w.RecordEnd();
 }
 

@@ -326,6 +326,28 @@ TEST_F(RobotRecordFile, ASingleThatLooksLikeTheMarkerStillParses) {
   EXPECT_EQ(back.SubSpecies, r.SubSpecies);
 }
 
+TEST_F(RobotRecordFile, ASubspeciesThatLooksLikeTheMarkerKeepsTheNextRecordInPlace) {
+  // The subspecies counter runs through every 16-bit value from -32000 up; -258 is
+  // FE FE on file, right before the marker.
+  RobotRecord& r = PlaceRobot(2, "Bot.txt");
+  r.SubSpecies = -258;
+  PlaceRobot(3, "Next.txt");
+  Bytes b = RobotBytes(2);
+  const std::size_t first = b.size();
+  Bytes second = RobotBytes(3);
+  b.insert(b.end(), second.begin(), second.end());
+
+  BinaryIO::Reader reader(b);
+  RobotRecord back;
+  HDRoutines::ReadRobotFields(reader, back);
+  EXPECT_EQ(reader.Position(), first);
+  EXPECT_EQ(back.SubSpecies, -257);
+  RobotRecord next;
+  HDRoutines::ReadRobotFields(reader, next);
+  EXPECT_EQ(next.FName, "Next.txt");
+  EXPECT_TRUE(reader.AtEnd());
+}
+
 // ---------------------------------------------------------------------------
 // Teleporter, obstacle and shot records
 
