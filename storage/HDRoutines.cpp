@@ -922,14 +922,12 @@ void SimSettingsItems(IO& io, SettingsRecord& s) {
     io.F32(sp.PosTop, ifp);
     io.F32(sp.PosBottom, ifp);
   });
-  if (io.Present(ifp)) {
-    io.I16(s.WasteThreshold);
-    if (IO::Reading && s.WasteThreshold == 0) s.WasteThreshold = 400;
-  }
-  if (io.Present(ifp)) {
-    io.I16(s.GraphInterval);
-    if (IO::Reading && (s.GraphInterval < 1 || s.GraphInterval > 32000)) s.GraphInterval = 200;
-  }
+  // The two fix-ups hold for the values kept from before as well, when an older
+  // file lacks the items.
+  io.I16(s.WasteThreshold, ifp);
+  if (IO::Reading && s.WasteThreshold == 0) s.WasteThreshold = 400;
+  io.I16(s.GraphInterval, ifp);
+  if (IO::Reading && (s.GraphInterval < 1 || s.GraphInterval > 32000)) s.GraphInterval = 200;
   io.Default(s.Elasticity, 0);
   io.F32(s.Elasticity, ifp);
   io.Default(s.FluidSolid, 2);

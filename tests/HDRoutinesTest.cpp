@@ -563,6 +563,7 @@ TEST_F(SimFile, AnOldFileEndingAfterItem54) {
   LiveSettings.Specie[1].PosTop = 0.7f;
   LiveSettings.RightLeftWrap = -1;
   LiveSettings.WasteThreshold = 0;
+  LiveSettings.GraphInterval = 0;
   LoadSim(old);
   EXPECT_EQ(HighestRobotSlot, 3);
   EXPECT_EQ(LiveSettings.RightLeftWrap, -1);  // kept from the settings before
@@ -571,7 +572,8 @@ TEST_F(SimFile, AnOldFileEndingAfterItem54) {
     EXPECT_EQ(LiveSettings.Specie[k].PosBottom, 1);
     EXPECT_EQ(LiveSettings.Specie[k].PosRight, 1);
   }
-  EXPECT_EQ(LiveSettings.WasteThreshold, 0);  // no item 75, so no fix-up
+  EXPECT_EQ(LiveSettings.WasteThreshold, 400);  // the fix-ups of items 75 and 76 hold for kept values too
+  EXPECT_EQ(LiveSettings.GraphInterval, 200);
   EXPECT_EQ(LiveSettings.MaxVelocity, 40);
   EXPECT_EQ(LiveSettings.FluidSolid, 2);
   EXPECT_EQ(LiveSettings.SunDownThreshold, 1000000);
