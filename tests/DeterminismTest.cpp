@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,9 @@ TEST_F(DeterminismTest, SameSeedSameWorldWithGridsAndWithPlainLoops) {
     // What the scene is for did happen, so the comparison is not between empty worlds.
     const Scenes::Census census = Scenes::TakeCensus();
     EXPECT_GT(census.TotalObjects, 0);
+    if (c.robots > 0) {
+      EXPECT_GT(LiveSettings.TotalBorn, 10) << "robots are born (beside others, in a crowd)";
+    }
     if (std::string(c.scene) == "storm") {
       EXPECT_GT(census.Shots, 500);
     }
@@ -99,6 +103,47 @@ TEST_F(DeterminismTest, SameSeedSameWorldWithGridsAndWithPlainLoops) {
     // The world changes from stretch to stretch.
     EXPECT_NE(first.front(), first.back());
   }
+}
+
+TEST_F(DeterminismTest, OddEyesAndHugeBodiesRunAlikeWithGridsAndWithPlainLoops) {
+  // The crowd of the shipped species, where some robots have turned, widened or
+  // bunched eyes (down to a field of view of one direction, or all round), some
+  // huge bodies and some sit on another's spot: the grids narrow their searches by
+  // reach and by the directions the eyes look in, and must still find everything.
+  const auto run = [](bool reference) {
+    Scenes::CrowdedField(500, 99);
+    std::mt19937 gen(7);
+    std::uniform_int_distribution<int> cell(-1300, 1300);
+    for (int s = 1; s <= HighestRobotSlot; ++s) {
+      RobotRecord& r = RobotTable[s];
+      auto& m = r.MemoryCells;
+      switch (s % 6) {
+        case 0:  // every eye in one direction
+          for (int k = 0; k < 9; ++k) m[521 + k] = static_cast<std::int16_t>(400 - (4 - k) * 35), m[531 + k] = -60;
+          break;
+        case 1:  // turned and widened at random
+          for (int k = 0; k < 9; ++k) m[521 + k] = static_cast<std::int16_t>(cell(gen)), m[531 + k] = static_cast<std::int16_t>(cell(gen));
+          break;
+        case 2:  // wide eyes all round
+          for (int k = 0; k < 9; ++k) m[531 + k] = 600;
+          break;
+        default:
+          break;
+      }
+      m[511] = static_cast<std::int16_t>(s % 9 - 4);  // focuseye
+      if (s % 37 == 0) r.Body = 30000;
+      if (s % 41 == 0) r.Pos = RobotTable[s - 1].Pos;
+    }
+    std::vector<std::uint64_t> hashes;
+    for (int k = 0; k < 4; ++k) {
+      Scenes::RunCycles(5, reference);
+      hashes.push_back(Scenes::WorldHash());
+    }
+    return hashes;
+  };
+  const auto grid = run(false);
+  const auto loops = run(true);
+  for (std::size_t k = 0; k < grid.size(); ++k) EXPECT_EQ(grid[k], loops[k]) << "the worlds part by cycle " << 5 * (k + 1);
 }
 
 TEST_F(DeterminismTest, HashCoversEveryFieldOfLiveRobotsAndShots) {

@@ -139,7 +139,9 @@ void RobotGrid::Bin(int slot, const RobotRecord& rob) {
 
 bool RobotGrid::Near(double x, double y, double reach, int after, int last,
                      std::vector<std::int16_t>& out) const {
-  return NearIf(x, y, reach, after, last, out, [](float, float, float) { return true; });
+  return NearIf(
+      x, y, reach, after, last, out, [](double, double, double, double) { return true; },
+      [](float, float, float) { return true; });
 }
 
 int RobotGrid::Column(double x) const {
@@ -431,12 +433,13 @@ std::int16_t LeastEyeValue(const RobotRecord& rob) {
 
 }  // namespace
 
-void EyesOnRobot(std::int16_t a, std::int16_t b, std::int16_t rangeFactor) {
-  if (!IsRobotSlot(a) || !IsRobotSlot(b)) return;
-  RobotRecord& rob = RobotTable[a];
-  const RobotRecord& target = RobotTable[b];
-  Sighting sight;
-  if (!Sight(rob, target.Pos.X, target.Pos.Y, target.Radius, rangeFactor, sight)) return;
+namespace {
+
+// What robot a's eyes (of the given arcs) make of robot b of the given radius,
+// lying where `sight` says: every eye whose arc meets b's and whose cell holds
+// less than b's value takes it, unless an obstacle hides b.
+void LookAt(RobotRecord& rob, const EyeArcs& arcs, std::int16_t a, std::int16_t b, float radius,
+            const Sighting& sight) {
   const double dx = sight.dx, dy = sight.dy, v = sight.v;
 
   // The target's rim points across the line of sight bound the arc it covers.
@@ -445,12 +448,11 @@ void EyesOnRobot(std::int16_t a, std::int16_t b, std::int16_t rangeFactor) {
     ux = dx / sight.dist;
     uy = dy / sight.dist;
   }
-  const double r = target.Radius;
+  const double r = radius;
   const Arc covered{DirectionOf(dx - r * uy, dy + r * ux), DirectionOf(dx + r * uy, dy - r * ux)};
 
   // Which eyes would take the target; the line of sight is tested only for those
   // (it changes nothing, so testing it later than the range decides the same).
-  const EyeArcs& arcs = CachedArcsOf(rob);
   std::array<bool, EyeCount> takes{};
   bool any = false;
   for (int k = 0; k < EyeCount; ++k) {
@@ -459,10 +461,22 @@ void EyesOnRobot(std::int16_t a, std::int16_t b, std::int16_t rangeFactor) {
     any = any || takes[static_cast<std::size_t>(k)];
   }
   if (!any) return;
-  if (!LiveSettings.ShapesSeeThrough && SightBlocked(a, b)) return;
+  // Without obstacles nothing hides anything.
+  if (!LiveSettings.ShapesSeeThrough && ObstacleCount > 0 && SightBlocked(a, b)) return;
   const int focus = FocusEye(rob);
   for (int k = 0; k < EyeCount; ++k)
     if (takes[static_cast<std::size_t>(k)]) See(rob, k, focus, v, b, false);
+}
+
+}  // namespace
+
+void EyesOnRobot(std::int16_t a, std::int16_t b, std::int16_t rangeFactor) {
+  if (!IsRobotSlot(a) || !IsRobotSlot(b)) return;
+  RobotRecord& rob = RobotTable[a];
+  const RobotRecord& target = RobotTable[b];
+  Sighting sight;
+  if (!Sight(rob, target.Pos.X, target.Pos.Y, target.Radius, rangeFactor, sight)) return;
+  LookAt(rob, CachedArcsOf(rob), a, b, target.Radius, sight);
 }
 
 namespace {
@@ -520,22 +534,87 @@ std::vector<std::int16_t> inView;
 
 }  // namespace
 
+namespace {
+
+// The direction of (x, y) as DirectionOf gives it, within 0..2pi, to within 2e-6
+// (a polynomial for the arc tangent, good to 1.7e-6 on 0..1).
+double ApproxDirection(double x, double y) {
+  const double ax = std::fabs(x), ay = std::fabs(y);
+  if (ax == 0 && ay == 0) return 0;
+  const double t = ax >= ay ? ay / ax : ax / ay;
+  const double t2 = t * t;
+  double a = t * (0.99997726 +
+                  t2 * (-0.33262347 + t2 * (0.19354346 + t2 * (-0.11643287 + t2 * (0.05265332 + t2 * -0.01172120)))));
+  if (ay > ax) a = Pi / 2 - a;
+  // (x, -y) counter-clockwise from the x axis.
+  if (x < 0) a = Pi - a;
+  if (y > 0) a = TwoPi - a;
+  return a;
+}
+
+// An eye's arc as its centre and half-width.
+struct EyeSpan {
+  double centre = 0, half = 0;
+};
+
+}  // namespace
+
 void EyesOnRobots(std::int16_t a, const RobotGrid& grid, const std::vector<std::int16_t>& candidates,
                   std::int16_t rangeFactor) {
   if (!IsRobotSlot(a)) return;
-  const RobotRecord& rob = RobotTable[a];
-  std::int16_t least = LeastEyeValue(rob);
+  RobotRecord& rob = RobotTable[a];
+  const EyeArcs arcs = CachedArcsOf(rob);
+  std::array<EyeSpan, EyeCount> spans;
+  for (int k = 0; k < EyeCount; ++k) {
+    const Arc& arc = arcs[static_cast<std::size_t>(k)];
+    const double width = arc.from <= arc.to ? arc.to - arc.from : arc.to - arc.from + TwoPi;
+    spans[static_cast<std::size_t>(k)] = {arc.from + width / 2, width / 2};
+  }
+  const double ox = rob.Pos.X, oy = rob.Pos.Y, range = rangeFactor * RangeUnit;
+  const auto& cells = rob.MemoryCells;
+
+  // The least value the eyes hold, and (above 0) the distance of centres less the
+  // seen robot's radius from which on a robot gives no more than that.
+  std::int16_t least = 0;
+  double far = 0;
+  const auto takeLeast = [&] {
+    least = LeastEyeValue(rob);
+    far = least > 0 ? ValueScale / least * (1 + 1e-9) - GapOffset + rob.Radius : 0;
+  };
+  takeLeast();
+
   for (const std::int16_t b : candidates) {
     if (b == a || !IsRobotSlot(b)) continue;
-    // No eye takes a robot beyond reach, nor one whose value is no more than what
-    // every eye holds already: such a robot is passed over on the grid's copy of
-    // its position and radius.
+    // The grid's copy of the robot is the robot as it is now, so its record is not
+    // read. No eye takes a robot beyond reach, nor one whose value is no more than
+    // what every eye holds already; most are told apart on the squared distance
+    // (with margins far beyond the rounding of the exact tests).
+    const float x = grid.BinnedX(b), y = grid.BinnedY(b), radius = grid.BinnedRadius(b);
+    const double dx = double(x) - ox, dy = double(y) - oy, d2 = dx * dx + dy * dy;
+    const double reach = range + radius;
+    if (d2 > reach * reach * (1 + 1e-9) + 1e-6) continue;
+    if (least > 0) {
+      const double t = far + radius;
+      if (t > 0 && d2 >= t * t * (1 + 1e-9) + 1e-6) continue;
+    }
     Sighting sight;
-    if (!Sight(rob, grid.BinnedX(b), grid.BinnedY(b), grid.BinnedRadius(b), rangeFactor, sight)) continue;
+    if (!Sight(rob, x, y, radius, rangeFactor, sight)) continue;
     if (sight.v <= least) continue;
-    if (!RobotTable[b].Exist) continue;
-    EyesOnRobot(a, b, rangeFactor);
-    least = LeastEyeValue(rob);
+    // Nor does an eye take it whose cell holds as much, or whose arc it surely
+    // misses: its arc spans atan(r / d) (at most r / d) to each side of its centre.
+    const double theta = ApproxDirection(sight.dx, sight.dy);
+    const double spread = (sight.dist > 0 ? radius / sight.dist : Pi) + 1e-5;
+    bool maybe = false;
+    for (int k = 0; k < EyeCount && !maybe; ++k) {
+      if (!(cells[SenseCell::eye1 + k] < sight.v)) continue;
+      const EyeSpan& e = spans[static_cast<std::size_t>(k)];
+      double apart = theta - e.centre;
+      apart -= TwoPi * std::floor(apart / TwoPi + 0.5);
+      maybe = std::fabs(apart) <= spread + e.half + 1e-5;
+    }
+    if (!maybe) continue;
+    LookAt(rob, arcs, a, b, radius, sight);
+    takeLeast();
   }
 }
 
@@ -555,20 +634,53 @@ bool EyesThroughGrid(std::int16_t a, const RobotGrid& grid, int last, std::int16
   const double cosLimit = std::cos(limit);
   const double cos2 = cosLimit * cosLimit;
 
-  const auto accept = [&](float x, float y, float radius) {
+  // Without branches, like the search that asks.
+  const bool narrow = cosLimit >= 0;
+  const auto accept = [&](float x, float y, float radius) __attribute__((always_inline)) {
     const double dx = double(x) - ox, dy = double(y) - oy;
     const double d2 = dx * dx + dy * dy;
-    // Beyond reach (with a margin for the rounding of the exact test).
+    // Within reach (with a margin for the rounding of the exact test).
     const double reach = range + radius;
-    if (d2 > reach * reach * (1 + 1e-9) + 1e-6) return false;
-    if (everywhere || d2 < nearby * nearby) return true;
-    // The angle between the centre of view and the robot's centre, against the
+    const bool inReach = d2 <= reach * reach * (1 + 1e-9) + 1e-6;
+    // The angle between the centre of view and the robot's centre against the
     // limit, through its cosine; the y axis of the directions points up.
     const double dot = dx * fov.centreX - dy * fov.centreY;
-    if (cosLimit >= 0) return dot >= 0 && dot * dot >= cos2 * d2;
-    return dot >= 0 || dot * dot <= cos2 * d2;
+    const bool ahead = dot >= 0, wide = dot * dot >= cos2 * d2;
+    const bool inView = narrow ? (ahead & wide) : (ahead | !wide);
+    return inReach & (everywhere | (d2 < nearby * nearby) | inView);
   };
-  if (!grid.NearIf(ox, oy, range + maxRadius, 0, last, inView, accept)) return false;
+  // A cell is searched when a robot in it may lie nearer than `nearby`, or when
+  // its centre is in view, the limit widened by what its half-diagonal h covers
+  // from afar: asin(1/3) from 3 h on, asin(1/6) from 6 h on, asin(1/12) from 12 h
+  // on (and nearer than 3 h it is searched).
+  struct Band {
+    double from2, cos2;
+    bool narrow, all;
+  };
+  std::array<Band, 3> bands{};
+  const double h = grid.CellSize() * std::sqrt(0.5);
+  const double ratios[3] = {12, 6, 3};
+  for (int k = 0; k < 3; ++k) {
+    const double l = limit + std::asin(1 / ratios[k]) + 1e-6;
+    const double c = std::cos(l);
+    bands[static_cast<std::size_t>(k)] = {ratios[k] * h * ratios[k] * h, c * c, c >= 0, !(l < Pi)};
+  }
+  const double closeCell = (nearby + h) * (nearby + h) * (1 + 1e-9) + 1;
+  const auto acceptCell = [&](double left, double top, double right, double bottom) {
+    if (everywhere || !std::isfinite(left + top + right + bottom)) return true;
+    const double cx = (left + right) / 2 - ox, cy = (top + bottom) / 2 - oy;
+    const double d2 = cx * cx + cy * cy;
+    if (d2 < closeCell) return true;
+    for (const Band& band : bands) {
+      if (d2 < band.from2) continue;
+      if (band.all) return true;
+      const double dot = cx * fov.centreX - cy * fov.centreY;
+      const bool ahead = dot >= 0, wide = dot * dot >= band.cos2 * d2;
+      return band.narrow ? (ahead && wide) : (ahead || !wide);
+    }
+    return true;  // near
+  };
+  if (!grid.NearIf(ox, oy, range + maxRadius, 0, last, inView, acceptCell, accept)) return false;
   EyesOnRobots(a, grid, inView, rangeFactor);
   return true;
 }

@@ -19,6 +19,7 @@ struct RobotRecord;
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace Buckets_Module {
@@ -47,6 +48,8 @@ class RobotGrid {
   float MinRadius() const { return minRadius_; }
   // HighestRobotSlot when the grid was built.
   int BuiltHighest() const { return builtHighest_; }
+  // The side of a cell.
+  double CellSize() const { return cellSize_; }
 
   // Replaces `out` by the binned robots with after < slot <= last whose binned
   // position may lie within `reach` of (x, y), in ascending slot order; robots
@@ -55,12 +58,15 @@ class RobotGrid {
   // binned radius that is not finite. The caller then walks the slots itself.
   // Robots whose position is not finite are never binned and never returned.
   bool Near(double x, double y, double reach, int after, int last, std::vector<std::int16_t>& out) const;
-  // Near with a further test of each robot it would answer: `accept(x, y, radius)`,
-  // given the robot's binned position and radius, keeps it in the answer or leaves
-  // it out.
-  template <class Accept>
+  // Near with further tests: `acceptCell(left, top, right, bottom)`, given the
+  // bounds of a cell that the search would visit (infinite on the sides where a
+  // border cell holds the robots beyond the field), lets it be searched or passes
+  // it over; `accept(x, y, radius)`, given a robot's binned position and radius,
+  // keeps it in the answer or leaves it out. `accept` is asked about every robot
+  // of the cells searched, whatever its slot or place.
+  template <class AcceptCell, class Accept>
   bool NearIf(double x, double y, double reach, int after, int last, std::vector<std::int16_t>& out,
-              Accept&& accept) const;
+              AcceptCell&& acceptCell, Accept&& accept) const;
 
   // The position and radius a binned robot had when it was binned (Build or
   // Relocate); for a robot not binned, stale values.
@@ -107,9 +113,9 @@ class RobotGrid {
   std::vector<float> packedX_, packedY_, packedRadius_;
 };
 
-template <class Accept>
+template <class AcceptCell, class Accept>
 bool RobotGrid::NearIf(double x, double y, double reach, int after, int last, std::vector<std::int16_t>& out,
-                       Accept&& accept) const {
+                       AcceptCell&& acceptCell, Accept&& accept) const {
   out.clear();
   if (!built_ || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(reach) || !std::isfinite(maxRadius_) ||
       !std::isfinite(minRadius_))
@@ -123,25 +129,33 @@ bool RobotGrid::NearIf(double x, double y, double reach, int after, int last, st
   // (and that passes `accept`) is marked in a bit per slot; the marks are then
   // read out, and cleared, in slot order, which spares a sort.
   std::size_t lowWord = marks_.size(), highWord = 0;
-  const auto consider = [&](int s, float bx, float by, float radius) {
-    if (s <= after || s > last) return;
-    if (!(std::fabs(double(bx) - x) <= r && std::fabs(double(by) - y) <= r)) return;
-    if (!accept(bx, by, radius)) return;
+  // Decided without branches: whether a robot is taken follows no pattern, and
+  // a mispredicted branch per robot would cost more than the tests.
+  const auto consider = [&](int s, float bx, float by, float radius) __attribute__((always_inline)) {
+    const bool taken = (s > after) & (s <= last) & (std::fabs(double(bx) - x) <= r) &
+                       (std::fabs(double(by) - y) <= r) & bool(accept(bx, by, radius));
     const auto slot = std::size_t(s);
     const std::size_t word = slot / 64;
-    marks_[word] |= std::uint64_t{1} << (slot % 64);
-    lowWord = std::min(lowWord, word);
-    highWord = std::max(highWord, word);
+    marks_[word] |= std::uint64_t{taken} << (slot % 64);
+    lowWord = taken ? std::min(lowWord, word) : lowWord;
+    highWord = taken ? std::max(highWord, word) : highWord;
   };
+  constexpr double Far = std::numeric_limits<double>::infinity();
   for (int row = r0; row <= r1; ++row) {
-    const std::size_t first = std::size_t(row) * columns_ + c0, end = std::size_t(row) * columns_ + c1 + 1;
-    if (packed_) {
-      for (int i = cellStart_[first]; i < cellStart_[end]; ++i)
-        consider(packedSlot_[i], packedX_[i], packedY_[i], packedRadius_[i]);
-    } else {
-      for (std::size_t cell = first; cell < end; ++cell)
+    const double top = row == 0 ? -Far : row * cellSize_;
+    const double bottom = row == rows_ - 1 ? Far : (row + 1) * cellSize_;
+    for (int col = c0; col <= c1; ++col) {
+      if (!acceptCell(col == 0 ? -Far : col * cellSize_, top, col == columns_ - 1 ? Far : (col + 1) * cellSize_,
+                      bottom))
+        continue;
+      const std::size_t cell = std::size_t(row) * columns_ + col;
+      if (packed_) {
+        for (int i = cellStart_[cell]; i < cellStart_[cell + 1]; ++i)
+          consider(packedSlot_[i], packedX_[i], packedY_[i], packedRadius_[i]);
+      } else {
         for (int s = head_[cell]; s != -1; s = next_[std::size_t(s)])
           consider(s, binX_[std::size_t(s)], binY_[std::size_t(s)], binRadius_[std::size_t(s)]);
+      }
     }
   }
   // Room for every binned robot, so that the list never grows inside a cycle once
@@ -173,11 +187,12 @@ namespace Buckets_Module {
 // 12000 / (gap + 120) takes that value (the focus eye also takes SeenIndex and
 // eyef).
 void EyesOnRobot(std::int16_t a, std::int16_t b, std::int16_t rangeFactor);
-// Robot a's eyes look at each robot of `candidates` in turn, as EyesOnRobot does
-// for each live one other than a. `grid` must hold every candidate binned at its
-// present position and radius: a robot that no eye could take (beyond reach, or
-// giving no more than every eye holds already) is passed over on the grid's copy,
-// without reading its record.
+// Robot a's eyes look at each robot of `candidates` other than a in turn, as
+// EyesOnRobot does. Every candidate must be a live robot that `grid` holds binned
+// at its present position and radius: the eyes look at the grid's copy and never
+// read the candidates' records, and a robot that no eye could take (beyond reach,
+// or giving no more than every eye holds already) costs little more than its
+// distance.
 void EyesOnRobots(std::int16_t a, const RobotGrid& grid, const std::vector<std::int16_t>& candidates,
                   std::int16_t rangeFactor);
 // Robot a's eyes look at every robot of slots 1..last that `grid` holds, as

@@ -5,6 +5,7 @@
 #include "settings/SettingsRecord.h"
 #include "storage/Database.h"
 #include "storage/HDRoutines.h"
+#include "world/Buckets_Module.h"
 #include "world/Forms.h"
 #include "world/Host.h"
 #include "world/Master.h"
@@ -350,6 +351,7 @@ void CensusRobot(std::int16_t slot) {
 }
 
 void ProcessBirthsAndDeaths() {
+  const BirthPass births;
   for (int i = 1; i < BirthQueueCount; ++i) {
     const int entry = BirthQueue[i];
     if (entry > 0) {
@@ -1128,6 +1130,15 @@ void QueueReproduction(std::int16_t robot) {
     AddPairToBirthQueue(robot, static_cast<std::int16_t>(s));
 }
 
+namespace {
+
+// The grid of an open BirthPass, and its answer.
+Buckets_Module::RobotGrid birthGrid;
+int openBirthPasses = 0;
+std::vector<std::int16_t> nearSpawn;
+
+}  // namespace
+
 void MakeOffspring(std::int16_t& parent, std::int16_t share) {
   if (parent == -1) parent = FocusedRobot;
   const std::int16_t p = parent;
@@ -1231,19 +1242,43 @@ void MakeOffspring(std::int16_t& parent, std::int16_t share) {
   kid.DnaLength = Numbers::Clamp16(DNAManipulations::FindEndPosition(kid.Dna));
 
   Ties::CreateTie(p, n, gap, BirthTieLifetime, 0);
+  if (birthGrid.Built()) {
+    birthGrid.Relocate(p);
+    birthGrid.Relocate(n);
+  }
   rob.PrevNrg = rob.Nrg;  // the share given away is no energy drop
   kid.Mass = static_cast<float>(double(kid.Shell) / 200 + b / 1000);
   cells[UpkeepCell::timer] = rob.MemoryCells[UpkeepCell::timer];
 }
 
+BirthPass::BirthPass() {
+  if (openBirthPasses++ == 0) birthGrid.Invalidate();
+}
+
+BirthPass::~BirthPass() {
+  if (--openBirthPasses == 0) birthGrid.Invalidate();
+}
+
 bool SpawnBlocked(std::int32_t x, std::int32_t y, std::int16_t parent) {
   const RobotRecord& p = RobotTable[parent];
   const int highest = HighestRobotSlot;
-  for (int i = 1; i <= highest; ++i) {
+  const auto blocks = [&](int i) {
     const RobotRecord& o = RobotTable[i];
-    if (i == parent || !o.Exist) continue;
+    if (i == parent || !o.Exist) return false;
     const double reach = double(o.Radius) + p.Radius;
-    if (std::fabs(double(o.Pos.X) - x) < reach && std::fabs(double(o.Pos.Y) - y) < reach) return true;
+    return std::fabs(double(o.Pos.X) - x) < reach && std::fabs(double(o.Pos.Y) - y) < reach;
+  };
+  bool found = false;
+  if (openBirthPasses > 0 && !Buckets_Module::UseReferenceLoops) {
+    if (!birthGrid.Built()) birthGrid.Build();
+    found = birthGrid.Near(x, y, double(birthGrid.MaxRadius()) + p.Radius, 0, highest, nearSpawn);
+  }
+  if (found) {
+    for (const std::int16_t i : nearSpawn)
+      if (blocks(i)) return true;
+  } else {
+    for (int i = 1; i <= highest; ++i)
+      if (blocks(i)) return true;
   }
   const double left = std::min<double>(p.Pos.X, x), right = std::max<double>(p.Pos.X, x);
   const double top = std::min<double>(p.Pos.Y, y), bottom = std::max<double>(p.Pos.Y, y);

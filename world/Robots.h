@@ -335,6 +335,19 @@ void MakeOffspring(std::int16_t& parent, std::int16_t share);
 // radius + 50.
 bool SpawnBlocked(std::int32_t x, std::int32_t y, std::int16_t parent);
 
+// While a BirthPass is open, SpawnBlocked finds the robots near the new child's
+// place through a grid of the robots instead of walking every slot; it decides
+// the same. The grid is built at the first test and follows each birth (the
+// parent's and the child's radius). It may be open only while births alone change
+// the robots: the queued births at the end of the robot update.
+class BirthPass {
+ public:
+  BirthPass();
+  ~BirthPass();
+  BirthPass(const BirthPass&) = delete;
+  BirthPass& operator=(const BirthPass&) = delete;
+};
+
 }  // namespace Robots
 
 // ---------------------------------------------------------------------------
