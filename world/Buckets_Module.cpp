@@ -40,9 +40,7 @@ void RobotGrid::Build(double cellSize) {
   next_.assign(RobotTableSize, -1);
   prev_.assign(RobotTableSize, -1);
   cellOf_.assign(RobotTableSize, -1);
-  binX_.resize(RobotTableSize);
-  binY_.resize(RobotTableSize);
-  binRadius_.resize(RobotTableSize);
+  bin_.resize(RobotTableSize);
   marks_.assign((RobotTableSize + 63) / 64, 0);
   binned_ = 0;
 
@@ -103,9 +101,9 @@ void RobotGrid::Pack(int highest) {
     const int at = cellFill_[std::size_t(cell)]++;
     packedAt_[std::size_t(i)] = at;
     packedSlot_[std::size_t(at)] = static_cast<std::int16_t>(i);
-    packedX_[std::size_t(at)] = binX_[std::size_t(i)];
-    packedY_[std::size_t(at)] = binY_[std::size_t(i)];
-    packedRadius_[std::size_t(at)] = binRadius_[std::size_t(i)];
+    packedX_[std::size_t(at)] = bin_[std::size_t(i)].x;
+    packedY_[std::size_t(at)] = bin_[std::size_t(i)].y;
+    packedRadius_[std::size_t(at)] = bin_[std::size_t(i)].radius;
   }
   packed_ = true;
 }
@@ -124,16 +122,14 @@ void RobotGrid::Relocate(int slot) {
   if (cellOf_[std::size_t(slot)] != oldCell || (oldCell >= 0 && at < 0)) {
     packed_ = false;
   } else if (oldCell >= 0) {
-    packedX_[std::size_t(at)] = binX_[std::size_t(slot)];
-    packedY_[std::size_t(at)] = binY_[std::size_t(slot)];
-    packedRadius_[std::size_t(at)] = binRadius_[std::size_t(slot)];
+    packedX_[std::size_t(at)] = bin_[std::size_t(slot)].x;
+    packedY_[std::size_t(at)] = bin_[std::size_t(slot)].y;
+    packedRadius_[std::size_t(at)] = bin_[std::size_t(slot)].radius;
   }
 }
 
 void RobotGrid::Bin(int slot, const RobotRecord& rob) {
-  binX_[std::size_t(slot)] = rob.Pos.X;
-  binY_[std::size_t(slot)] = rob.Pos.Y;
-  binRadius_[std::size_t(slot)] = rob.Radius;
+  bin_[std::size_t(slot)] = {rob.Pos.X, rob.Pos.Y, rob.Radius};
   Link(slot, CellOf(rob.Pos.X, rob.Pos.Y));
 }
 

@@ -70,9 +70,9 @@ class RobotGrid {
 
   // The position and radius a binned robot had when it was binned (Build or
   // Relocate); for a robot not binned, stale values.
-  float BinnedX(int slot) const { return binX_[std::size_t(slot)]; }
-  float BinnedY(int slot) const { return binY_[std::size_t(slot)]; }
-  float BinnedRadius(int slot) const { return binRadius_[std::size_t(slot)]; }
+  float BinnedX(int slot) const { return bin_[std::size_t(slot)].x; }
+  float BinnedY(int slot) const { return bin_[std::size_t(slot)].y; }
+  float BinnedRadius(int slot) const { return bin_[std::size_t(slot)].radius; }
 
  private:
   int CellOf(double x, double y) const;
@@ -96,7 +96,10 @@ class RobotGrid {
   std::vector<int> cellOf_;   // per slot: its cell, -1 when not binned
   // Per slot: the binned position and radius, kept beside the cells so that a
   // search reads them without touching the robot records.
-  std::vector<float> binX_, binY_, binRadius_;
+  struct Binned {
+    float x = 0, y = 0, radius = 0;
+  };
+  std::vector<Binned> bin_;
   int binned_ = 0;  // robots binned
   // Scratch of Near: one bit per slot, all clear between calls.
   mutable std::vector<std::uint64_t> marks_;
@@ -154,7 +157,7 @@ bool RobotGrid::NearIf(double x, double y, double reach, int after, int last, st
           consider(packedSlot_[i], packedX_[i], packedY_[i], packedRadius_[i]);
       } else {
         for (int s = head_[cell]; s != -1; s = next_[std::size_t(s)])
-          consider(s, binX_[std::size_t(s)], binY_[std::size_t(s)], binRadius_[std::size_t(s)]);
+          consider(s, bin_[std::size_t(s)].x, bin_[std::size_t(s)].y, bin_[std::size_t(s)].radius);
       }
     }
   }

@@ -56,8 +56,10 @@ std::int16_t RotatedResult(double v) {
 
 }  // namespace
 
-std::int16_t FirstFreeRobotSlot() {
-  int slot = 1;
+std::int16_t FirstFreeRobotSlot() { return FirstFreeRobotSlot(1); }
+
+std::int16_t FirstFreeRobotSlot(int from) {
+  int slot = std::max(from, 1);
   while (slot <= MaxRobotSlot && RobotTable[slot].Exist) ++slot;
   if (slot > MaxRobotSlot) return 0;
   if (slot > HighestRobotSlot) HighestRobotSlot = static_cast<std::int16_t>(slot);
@@ -351,23 +353,25 @@ void CensusRobot(std::int16_t slot) {
 }
 
 void ProcessBirthsAndDeaths() {
-  const BirthPass births;
-  for (int i = 1; i < BirthQueueCount; ++i) {
-    const int entry = BirthQueue[i];
-    if (entry > 0) {
-      RobotRecord& r = RobotTable[entry];
-      if (!r.Exist || r.Age <= 10) continue;  // asks again next cycle
-      Note("MakeOffspring", entry);
-      std::int16_t parent = static_cast<std::int16_t>(entry);
-      MakeOffspring(parent, r.MemoryCells[ReproCell]);
-      r.MemoryCells[ReproCell] = 0;
-      r.MemoryCells[MReproCell] = 0;
-    } else if (entry < 0) {
-      const int a = -entry;
-      const int b = i + 1 < BirthQueueCount ? -BirthQueue[i + 1] : 0;
-      if (IsSlot(a)) RobotTable[a].MemoryCells[SexReproCell] = 0;
-      if (IsSlot(b)) RobotTable[b].MemoryCells[SexReproCell] = 0;
-      ++i;  // the second entry of the pair
+  {
+    const BirthPass births;
+    for (int i = 1; i < BirthQueueCount; ++i) {
+      const int entry = BirthQueue[i];
+      if (entry > 0) {
+        RobotRecord& r = RobotTable[entry];
+        if (!r.Exist || r.Age <= 10) continue;  // asks again next cycle
+        Note("MakeOffspring", entry);
+        std::int16_t parent = static_cast<std::int16_t>(entry);
+        MakeOffspring(parent, r.MemoryCells[ReproCell]);
+        r.MemoryCells[ReproCell] = 0;
+        r.MemoryCells[MReproCell] = 0;
+      } else if (entry < 0) {
+        const int a = -entry;
+        const int b = i + 1 < BirthQueueCount ? -BirthQueue[i + 1] : 0;
+        if (IsSlot(a)) RobotTable[a].MemoryCells[SexReproCell] = 0;
+        if (IsSlot(b)) RobotTable[b].MemoryCells[SexReproCell] = 0;
+        ++i;  // the second entry of the pair
+      }
     }
   }
   // Only a robot still marked dead is removed: one that a command removed in the
@@ -1136,6 +1140,9 @@ namespace {
 Buckets_Module::RobotGrid birthGrid;
 int openBirthPasses = 0;
 std::vector<std::int16_t> nearSpawn;
+// While a BirthPass is open: every slot below this one is live (births only take
+// slots), so the search for a child's slot starts here.
+int birthSearchFrom = 1;
 
 }  // namespace
 
@@ -1156,7 +1163,9 @@ void MakeOffspring(std::int16_t& parent, std::int16_t share) {
   const std::int16_t dx = RotatedX(rob.Aim, Numbers::Clamp16(gap), 0, 0, 0);
   const std::int16_t dy = RotatedY(rob.Aim, Numbers::Clamp16(gap), 0, 0, 0);
   if (SpawnBlocked(Numbers::ToInt32(double(rob.Pos.X) + dx), Numbers::ToInt32(double(rob.Pos.Y) + dy), p)) return;
-  const std::int16_t n = FirstFreeRobotSlot();
+  const bool inPass = openBirthPasses > 0 && !Buckets_Module::UseReferenceLoops;
+  const std::int16_t n = FirstFreeRobotSlot(inPass ? birthSearchFrom : 1);
+  if (inPass) birthSearchFrom = n == 0 ? RobotTableSize : n + 1;
   if (n == 0) return;
   RobotRecord& kid = RobotTable[n];
 
@@ -1252,7 +1261,10 @@ void MakeOffspring(std::int16_t& parent, std::int16_t share) {
 }
 
 BirthPass::BirthPass() {
-  if (openBirthPasses++ == 0) birthGrid.Invalidate();
+  if (openBirthPasses++ == 0) {
+    birthGrid.Invalidate();
+    birthSearchFrom = 1;
+  }
 }
 
 BirthPass::~BirthPass() {

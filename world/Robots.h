@@ -143,6 +143,9 @@ namespace Robots {
 // false; HighestRobotSlot is raised to it. 0 when every slot 1..9999 is live, and
 // then nothing changes.
 std::int16_t FirstFreeRobotSlot();
+// The same search from slot `from` on, for a caller that knows every slot below
+// `from` to be live.
+std::int16_t FirstFreeRobotSlot(int from);
 
 // Removes the robot in `slot`. -1 stands for FocusedRobot and is replaced by it in
 // the caller's variable. A slot outside 1..9999 or not live is left alone.
@@ -336,10 +339,11 @@ void MakeOffspring(std::int16_t& parent, std::int16_t share);
 bool SpawnBlocked(std::int32_t x, std::int32_t y, std::int16_t parent);
 
 // While a BirthPass is open, SpawnBlocked finds the robots near the new child's
-// place through a grid of the robots instead of walking every slot; it decides
-// the same. The grid is built at the first test and follows each birth (the
-// parent's and the child's radius). It may be open only while births alone change
-// the robots: the queued births at the end of the robot update.
+// place through a grid of the robots instead of walking every slot, and the search
+// for the child's slot starts where the last one ended; both decide the same. The
+// grid is built at the first test and follows each birth (the parent's and the
+// child's radius). It may be open only while births alone change the robots: the
+// queued births at the end of the robot update.
 class BirthPass {
  public:
   BirthPass();
