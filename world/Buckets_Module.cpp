@@ -420,32 +420,30 @@ bool Sight(const RobotRecord& rob, float x, float y, float radius, std::int16_t 
   return true;
 }
 
-// The least value the robot's eyes hold.
-std::int16_t LeastEyeValue(const RobotRecord& rob) {
-  std::int16_t least = rob.MemoryCells[SenseCell::eye1];
-  for (int k = 1; k < EyeCount; ++k) least = std::min(least, rob.MemoryCells[SenseCell::eye1 + k]);
-  return least;
-}
-
 }  // namespace
 
 namespace {
 
-// What robot a's eyes (of the given arcs) make of robot b of the given radius,
-// lying where `sight` says: every eye whose arc meets b's and whose cell holds
-// less than b's value takes it, unless an obstacle hides b.
-void LookAt(RobotRecord& rob, const EyeArcs& arcs, std::int16_t a, std::int16_t b, float radius,
-            const Sighting& sight) {
-  const double dx = sight.dx, dy = sight.dy, v = sight.v;
-
-  // The target's rim points across the line of sight bound the arc it covers.
+// The arc a robot of the given radius covers for the eyes, lying where `sight`
+// says: its rim points across the line of sight bound it.
+Arc CoveredArc(const Sighting& sight, float radius) {
+  const double dx = sight.dx, dy = sight.dy;
   double ux = 0, uy = 0;
   if (sight.dist > 0) {
     ux = dx / sight.dist;
     uy = dy / sight.dist;
   }
   const double r = radius;
-  const Arc covered{DirectionOf(dx - r * uy, dy + r * ux), DirectionOf(dx + r * uy, dy - r * ux)};
+  return {DirectionOf(dx - r * uy, dy + r * ux), DirectionOf(dx + r * uy, dy - r * ux)};
+}
+
+// What robot a's eyes (of the given arcs) make of robot b of the given radius,
+// lying where `sight` says: every eye whose arc meets b's and whose cell holds
+// less than b's value takes it, unless an obstacle hides b.
+void LookAt(RobotRecord& rob, const EyeArcs& arcs, std::int16_t a, std::int16_t b, float radius,
+            const Sighting& sight) {
+  const double v = sight.v;
+  const Arc covered = CoveredArc(sight, radius);
 
   // Which eyes would take the target; the line of sight is tested only for those
   // (it changes nothing, so testing it later than the range decides the same).
@@ -555,10 +553,29 @@ struct EyeSpan {
 
 }  // namespace
 
-void EyesOnRobots(std::int16_t a, const RobotGrid& grid, const std::vector<std::int16_t>& candidates,
-                  std::int16_t rangeFactor) {
-  if (!IsRobotSlot(a)) return;
+namespace {
+
+// The robots the focus eye has taken in during a look through the grid, with
+// their values, while they could still decide what it names.
+struct FocusTake {
+  std::int16_t slot;
+  double v;
+};
+std::vector<FocusTake> focusTakes;
+
+}  // namespace
+
+bool EyesThroughGrid(std::int16_t a, const RobotGrid& grid, int last, std::int16_t rangeFactor) {
+  if (!IsRobotSlot(a)) return false;
   RobotRecord& rob = RobotTable[a];
+  auto& cells = rob.MemoryCells;
+  if (rob.SeenIndex != 0 || rob.SeenKind != 0 || cells[SenseCell::eyef] != 0) return false;
+  for (int k = 0; k < EyeCount; ++k)
+    if (cells[SenseCell::eye1 + k] != 0) return false;
+
+  const double ox = rob.Pos.X, oy = rob.Pos.Y;
+  const double range = rangeFactor * RangeUnit;
+  const double maxRadius = grid.MaxRadius();
   const EyeArcs arcs = CachedArcsOf(rob);
   std::array<EyeSpan, EyeCount> spans;
   for (int k = 0; k < EyeCount; ++k) {
@@ -566,76 +583,19 @@ void EyesOnRobots(std::int16_t a, const RobotGrid& grid, const std::vector<std::
     const double width = arc.from <= arc.to ? arc.to - arc.from : arc.to - arc.from + TwoPi;
     spans[static_cast<std::size_t>(k)] = {arc.from + width / 2, width / 2};
   }
-  const double ox = rob.Pos.X, oy = rob.Pos.Y, range = rangeFactor * RangeUnit;
-  const auto& cells = rob.MemoryCells;
-
-  // The least value the eyes hold, and (above 0) the distance of centres less the
-  // seen robot's radius from which on a robot gives no more than that.
-  std::int16_t least = 0;
-  double far = 0;
-  const auto takeLeast = [&] {
-    least = LeastEyeValue(rob);
-    far = least > 0 ? ValueScale / least * (1 + 1e-9) - GapOffset + rob.Radius : 0;
-  };
-  takeLeast();
-
-  for (const std::int16_t b : candidates) {
-    if (b == a || !IsRobotSlot(b)) continue;
-    // The grid's copy of the robot is the robot as it is now, so its record is not
-    // read. No eye takes a robot beyond reach, nor one whose value is no more than
-    // what every eye holds already; most are told apart on the squared distance
-    // (with margins far beyond the rounding of the exact tests).
-    const float x = grid.BinnedX(b), y = grid.BinnedY(b), radius = grid.BinnedRadius(b);
-    const double dx = double(x) - ox, dy = double(y) - oy, d2 = dx * dx + dy * dy;
-    const double reach = range + radius;
-    if (d2 > reach * reach * (1 + 1e-9) + 1e-6) continue;
-    if (least > 0) {
-      const double t = far + radius;
-      if (t > 0 && d2 >= t * t * (1 + 1e-9) + 1e-6) continue;
-    }
-    Sighting sight;
-    if (!Sight(rob, x, y, radius, rangeFactor, sight)) continue;
-    if (sight.v <= least) continue;
-    // Nor does an eye take it whose cell holds as much, or whose arc it surely
-    // misses: its arc spans atan(r / d) (at most r / d) to each side of its centre.
-    const double theta = ApproxDirection(sight.dx, sight.dy);
-    const double spread = (sight.dist > 0 ? radius / sight.dist : Pi) + 1e-5;
-    bool maybe = false;
-    for (int k = 0; k < EyeCount && !maybe; ++k) {
-      if (!(cells[SenseCell::eye1 + k] < sight.v)) continue;
-      const EyeSpan& e = spans[static_cast<std::size_t>(k)];
-      double apart = theta - e.centre;
-      apart -= TwoPi * std::floor(apart / TwoPi + 0.5);
-      maybe = std::fabs(apart) <= spread + e.half + 1e-5;
-    }
-    if (!maybe) continue;
-    LookAt(rob, arcs, a, b, radius, sight);
-    takeLeast();
-  }
-}
-
-bool EyesThroughGrid(std::int16_t a, const RobotGrid& grid, int last, std::int16_t rangeFactor) {
-  if (!IsRobotSlot(a)) return false;
-  const RobotRecord& rob = RobotTable[a];
-  const double ox = rob.Pos.X, oy = rob.Pos.Y;
-  const double range = rangeFactor * RangeUnit;
-  const double maxRadius = grid.MaxRadius();
+  const int focus = FocusEye(rob);
 
   // A robot at least four of the largest radii away covers at most asin(1/4) to
   // each side of its centre; nearer ones are always looked at.
-  const FieldOfView fov = FieldOfViewOf(CachedArcsOf(rob));
+  const FieldOfView fov = FieldOfViewOf(arcs);
   const double nearby = 4 * maxRadius;
   const double limit = fov.halfWidth + std::asin(0.25);
   const bool everywhere = fov.all || !(limit < Pi);
   const double cosLimit = std::cos(limit);
   const double cos2 = cosLimit * cosLimit;
-
-  // Without branches, like the search that asks.
   const bool narrow = cosLimit >= 0;
-  const auto accept = [&](float x, float y, float radius) __attribute__((always_inline)) {
-    const double dx = double(x) - ox, dy = double(y) - oy;
-    const double d2 = dx * dx + dy * dy;
-    // Within reach (with a margin for the rounding of the exact test).
+  // Within reach and in view, with margins for the rounding of the exact tests.
+  const auto inSight = [&](double dx, double dy, double d2, float radius) __attribute__((always_inline)) {
     const double reach = range + radius;
     const bool inReach = d2 <= reach * reach * (1 + 1e-9) + 1e-6;
     // The angle between the centre of view and the robot's centre against the
@@ -645,6 +605,7 @@ bool EyesThroughGrid(std::int16_t a, const RobotGrid& grid, int last, std::int16
     const bool inView = narrow ? (ahead & wide) : (ahead | !wide);
     return inReach & (everywhere | (d2 < nearby * nearby) | inView);
   };
+
   // A cell is searched when a robot in it may lie nearer than `nearby`, or when
   // its centre is in view, the limit widened by what its half-diagonal h covers
   // from afar: asin(1/3) from 3 h on, asin(1/6) from 6 h on, asin(1/12) from 12 h
@@ -676,8 +637,98 @@ bool EyesThroughGrid(std::int16_t a, const RobotGrid& grid, int last, std::int16
     }
     return true;  // near
   };
-  if (!grid.NearIf(ox, oy, range + maxRadius, 0, last, inView, acceptCell, accept)) return false;
-  EyesOnRobots(a, grid, inView, rangeFactor);
+
+  // What each eye has taken in so far: the largest value (0 for none: no value of
+  // 0 or less is ever taken), and the value a robot must exceed to change what the
+  // eye ends with: the largest itself, or for the focus eye 1 less (a robot giving
+  // less than v* - 1 is neither above c* nor rounds to it).
+  std::array<double, EyeCount> best{};
+  std::array<double, EyeCount> above{};
+  double lowest = 0;  // the least of `above`
+  double far = 0;     // above 0: from this distance plus its radius on, a robot gives no more than `lowest`
+  const auto refresh = [&] {
+    for (int k = 0; k < EyeCount; ++k)
+      above[static_cast<std::size_t>(k)] = best[static_cast<std::size_t>(k)] - (k == focus ? 1.000001 : 0.0);
+    lowest = *std::min_element(above.begin(), above.end());
+    far = lowest > 0 ? ValueScale / lowest * (1 + 1e-9) - GapOffset + rob.Radius : 0;
+  };
+  refresh();
+  focusTakes.clear();
+  // Room for a take of every robot, so that the list never grows inside a cycle.
+  if (focusTakes.capacity() < std::size_t(RobotTableSize)) focusTakes.reserve(RobotTableSize);
+
+  const auto visit = [&](int b, float x, float y, float radius) __attribute__((always_inline)) {
+    if (b == a || b > last || !IsRobotSlot(b)) return;
+    const double dx = double(x) - ox, dy = double(y) - oy, d2 = dx * dx + dy * dy;
+    if (!inSight(dx, dy, d2, radius)) return;
+    if (lowest > 0) {
+      const double t = far + radius;
+      if (t > 0 && d2 >= t * t * (1 + 1e-9) + 1e-6) return;
+    }
+    Sighting sight;
+    if (!Sight(rob, x, y, radius, rangeFactor, sight)) return;
+    const double v = sight.v;
+    if (!(v > lowest)) return;
+    // An eye it could change and whose arc it may meet: its own arc spans atan(r / d)
+    // (at most r / d) to each side of its centre.
+    const double theta = ApproxDirection(sight.dx, sight.dy);
+    const double spread = (sight.dist > 0 ? radius / sight.dist : Pi) + 1e-5;
+    bool maybe = false;
+    for (int k = 0; k < EyeCount && !maybe; ++k) {
+      if (!(v > above[static_cast<std::size_t>(k)])) continue;
+      const EyeSpan& e = spans[static_cast<std::size_t>(k)];
+      double apart = theta - e.centre;
+      apart -= TwoPi * std::floor(apart / TwoPi + 0.5);
+      maybe = std::fabs(apart) <= spread + e.half + 1e-5;
+    }
+    if (!maybe) return;
+    const Arc covered = CoveredArc(sight, radius);
+    std::array<bool, EyeCount> takes{};
+    bool any = false;
+    for (int k = 0; k < EyeCount; ++k) {
+      takes[static_cast<std::size_t>(k)] =
+          v > above[static_cast<std::size_t>(k)] && Overlap(arcs[static_cast<std::size_t>(k)], covered);
+      any = any || takes[static_cast<std::size_t>(k)];
+    }
+    if (!any) return;
+    if (!LiveSettings.ShapesSeeThrough && ObstacleCount > 0 && SightBlocked(a, static_cast<std::int16_t>(b))) return;
+    bool raised = false;
+    for (int k = 0; k < EyeCount; ++k) {
+      if (!takes[static_cast<std::size_t>(k)]) continue;
+      if (k == focus) focusTakes.push_back({static_cast<std::int16_t>(b), v});
+      if (v > best[static_cast<std::size_t>(k)]) {
+        best[static_cast<std::size_t>(k)] = v;
+        raised = true;
+      }
+    }
+    if (raised) refresh();
+  };
+  // Robots beyond `gap` give at most ValueScale / (gap - own radius - largest
+  // radius + GapOffset); the look ends once that is no more than every eye's
+  // `above`.
+  const auto ringStart = [&](double gap) {
+    const double den = gap - double(rob.Radius) - maxRadius + GapOffset;
+    if (!(den > 0)) return true;
+    const double bound = std::min(ValueScale / den, MaxValue) * (1 + 1e-9);
+    return !(bound <= lowest);
+  };
+  if (!grid.VisitRings(ox, oy, range + maxRadius, acceptCell, ringStart, visit)) return false;
+
+  for (int k = 0; k < EyeCount; ++k)
+    if (best[static_cast<std::size_t>(k)] > 0)
+      cells[SenseCell::eye1 + k] = Robots::ClampInt(best[static_cast<std::size_t>(k)]);
+  if (best[static_cast<std::size_t>(focus)] > 0) {
+    const std::int16_t c = Robots::ClampInt(best[static_cast<std::size_t>(focus)]);
+    int highestAbove = 0, lowestAt = 0;
+    for (const FocusTake& t : focusTakes) {
+      if (t.v > c)
+        highestAbove = std::max<int>(highestAbove, t.slot);
+      else if (Robots::ClampInt(t.v) == c && (lowestAt == 0 || t.slot < lowestAt))
+        lowestAt = t.slot;
+    }
+    rob.SeenIndex = highestAbove > 0 ? highestAbove : lowestAt;
+    cells[SenseCell::eyef] = c;
+  }
   return true;
 }
 

@@ -68,6 +68,19 @@ class RobotGrid {
   bool NearIf(double x, double y, double reach, int after, int last, std::vector<std::int16_t>& out,
               AcceptCell&& acceptCell, Accept&& accept) const;
 
+  // Visits the robots of the cells Near would search around (x, y) ring by ring:
+  // first the cell of (x, y), then the cells one step away across or along, then
+  // two steps, and so on. Before each ring from the third on (ring n, n >= 2),
+  // `ringStart(gap)` is told a distance beyond which every robot of that ring and
+  // of the later ones lies ((n - 1) cell sides); it returns false to end the visit.
+  // `acceptCell` as for NearIf; `visit(slot, x, y, radius)` is called for every
+  // binned robot of the cells visited, with its binned position and radius, in no
+  // order of slots. False, with nothing visited, when the grid cannot answer (as
+  // for Near).
+  template <class AcceptCell, class RingStart, class Visit>
+  bool VisitRings(double x, double y, double reach, AcceptCell&& acceptCell, RingStart&& ringStart,
+                  Visit&& visit) const;
+
   // The position and radius a binned robot had when it was binned (Build or
   // Relocate); for a robot not binned, stale values.
   float BinnedX(int slot) const { return bin_[std::size_t(slot)].x; }
@@ -175,6 +188,48 @@ bool RobotGrid::NearIf(double x, double y, double reach, int after, int last, st
   return true;
 }
 
+template <class AcceptCell, class RingStart, class Visit>
+bool RobotGrid::VisitRings(double x, double y, double reach, AcceptCell&& acceptCell, RingStart&& ringStart,
+                           Visit&& visit) const {
+  if (!built_ || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(reach) || !std::isfinite(maxRadius_) ||
+      !std::isfinite(minRadius_))
+    return false;
+  const double r = std::max(0.0, reach) + 1.0 + 1e-6 * (std::fabs(x) + std::fabs(y) + std::fabs(reach));
+  const int c0 = Column(x - r), c1 = Column(x + r);
+  const int r0 = Row(y - r), r1 = Row(y + r);
+  const int col = Column(x), row = Row(y);
+  const int rings = std::max({col - c0, c1 - col, row - r0, r1 - row});
+  constexpr double Far = std::numeric_limits<double>::infinity();
+  const auto visitCell = [&](int cr, int cc) {
+    if (!acceptCell(cc == 0 ? -Far : cc * cellSize_, cr == 0 ? -Far : cr * cellSize_,
+                    cc == columns_ - 1 ? Far : (cc + 1) * cellSize_, cr == rows_ - 1 ? Far : (cr + 1) * cellSize_))
+      return;
+    const std::size_t cell = std::size_t(cr) * columns_ + cc;
+    if (packed_) {
+      for (int i = cellStart_[cell]; i < cellStart_[cell + 1]; ++i)
+        visit(int(packedSlot_[std::size_t(i)]), packedX_[std::size_t(i)], packedY_[std::size_t(i)],
+              packedRadius_[std::size_t(i)]);
+    } else {
+      for (int s = head_[cell]; s != -1; s = next_[std::size_t(s)])
+        visit(s, bin_[std::size_t(s)].x, bin_[std::size_t(s)].y, bin_[std::size_t(s)].radius);
+    }
+  };
+  for (int ring = 0; ring <= rings; ++ring) {
+    if (ring >= 2 && !ringStart((ring - 1) * cellSize_)) break;
+    const int top = std::max(r0, row - ring), bottom = std::min(r1, row + ring);
+    const int left = std::max(c0, col - ring), right = std::min(c1, col + ring);
+    for (int cr = top; cr <= bottom; ++cr) {
+      if (cr == row - ring || cr == row + ring) {
+        for (int cc = left; cc <= right; ++cc) visitCell(cr, cc);
+      } else {
+        if (col - ring >= c0) visitCell(cr, col - ring);
+        if (ring > 0 && col + ring <= c1) visitCell(cr, col + ring);
+      }
+    }
+  }
+  return true;
+}
+
 }  // namespace Buckets_Module
 
 // ---------------------------------------------------------------------------
@@ -190,19 +245,18 @@ namespace Buckets_Module {
 // 12000 / (gap + 120) takes that value (the focus eye also takes SeenIndex and
 // eyef).
 void EyesOnRobot(std::int16_t a, std::int16_t b, std::int16_t rangeFactor);
-// Robot a's eyes look at each robot of `candidates` other than a in turn, as
-// EyesOnRobot does. Every candidate must be a live robot that `grid` holds binned
-// at its present position and radius: the eyes look at the grid's copy and never
-// read the candidates' records, and a robot that no eye could take (beyond reach,
-// or giving no more than every eye holds already) costs little more than its
-// distance.
-void EyesOnRobots(std::int16_t a, const RobotGrid& grid, const std::vector<std::int16_t>& candidates,
-                  std::int16_t rangeFactor);
-// Robot a's eyes look at every robot of slots 1..last that `grid` holds, as
-// EyesOnRobot does for each in slot order: the grid finds the robots within reach
-// and in the directions some eye looks in, and EyesOnRobots looks at them. `grid`
-// must hold every robot binned at its present position and radius. False, with
-// nothing looked at, when the grid cannot answer (see RobotGrid::Near).
+// Robot a's eyes, cleared, look at every robot of slots 1..last that `grid` holds,
+// and end as EyesOnRobot for each in slot order would leave them. `grid` must hold
+// every live robot binned at its present position and radius, and nothing else:
+// the eyes look at the grid's copy of the robots, nearest cells first, and stop
+// once no robot farther away could change what they hold. False, with nothing
+// looked at, when the grid cannot answer or the eyes are not cleared.
+//
+// What the eyes hold after a walk in slot order depends only on which robots each
+// eye takes in: every eye ends with the largest value v* of them, rounded (c*);
+// the focus eye last took, and names, the robot of the highest slot among those
+// giving more than c*, or when there is none the robot of the lowest slot among
+// those giving c* once rounded. So the robots may be looked at in any order.
 bool EyesThroughGrid(std::int16_t a, const RobotGrid& grid, int last, std::int16_t rangeFactor);
 // Robot a's eyes look at every live obstacle in slot order, each eye through its
 // two boundary rays against the obstacle's edges that face the robot. A robot

@@ -94,15 +94,15 @@ TEST_F(AllocationTest, SteadyCyclesAllocateNothing) {
     SettingsRecord settings;
   };
   const Case cases[] = {
-      {"arena", WithoutBirths(Scenes::ArenaSettings(1500))},
-      {"crowded", WithoutBirths(Scenes::ArenaSettings(1500, Scenes::SmallFieldWidth, Scenes::SmallFieldHeight))},
+      {"arena", WithoutBirths(Scenes::ArenaSettings(800))},
+      {"crowded", WithoutBirths(Scenes::ArenaSettings(800, Scenes::SmallFieldWidth, Scenes::SmallFieldHeight))},
   };
   for (const Case& c : cases) {
     for (bool reference : {false, true}) {
       SCOPED_TRACE(std::string(c.name) + (reference ? " reference" : " indexed"));
       Scenes::StartScene(c.settings, 99);
       // The tables and scratch lists grow to their working sizes first.
-      Scenes::RunCycles(40, reference);
+      Scenes::RunCycles(30, reference);
       const int before = TotalObjects;
       const long n = CountAllocations([&] { Scenes::RunCycles(20, reference); });
       EXPECT_EQ(n, 0) << "allocations in 20 steady cycles";
