@@ -3,8 +3,8 @@
 // slot), and the DNA interpreter alone on one long DNA.
 //
 // Every world benchmark builds its scene afresh, runs a few warm-up cycles in the
-// indexed mode (both modes give the same world, so the two modes then time the
-// same cycles), and times a fixed number of cycles. Counters: cycles/s and
+// indexed mode (both modes give the same world), and times a fixed number of
+// cycles, the same in both modes, so that the two time the same cycles. Counters: cycles/s and
 // robot_cycles/s (live robots summed over the timed cycles, per second), and the
 // mean population.
 
@@ -48,11 +48,12 @@ void TimeCycles(benchmark::State& state, const std::function<void()>& build, boo
   state.counters["robots"] = benchmark::Counter(robotCycles / n);
 }
 
-void RegisterCycles(const std::string& name, std::function<void()> build, int indexedCycles, int referenceCycles) {
+// Both modes time the same cycles of the same world.
+void RegisterCycles(const std::string& name, std::function<void()> build, int cycles) {
   for (bool reference : {false, true}) {
     benchmark::RegisterBenchmark((name + (reference ? "/reference" : "/indexed")).c_str(),
                                  [build, reference](benchmark::State& s) { TimeCycles(s, build, reference); })
-        ->Iterations(reference ? referenceCycles : indexedCycles)
+        ->Iterations(cycles)
         ->Unit(benchmark::kMillisecond);
   }
 }
@@ -99,12 +100,12 @@ void BM_Interpreter(benchmark::State& state) {
 
 int main(int argc, char** argv) {
   Folder = std::make_unique<Scenes::ProgramFolder>();
-  RegisterCycles("Cycles/Arena500", [] { Scenes::FullArena(500, Seed); }, 400, 100);
-  RegisterCycles("Cycles/Arena2000", [] { Scenes::FullArena(2000, Seed); }, 100, 20);
-  RegisterCycles("Cycles/Arena9999", [] { Scenes::FullArena(9999, Seed); }, 40, 4);
-  RegisterCycles("Cycles/Crowded2000", [] { Scenes::CrowdedField(2000, Seed); }, 100, 20);
-  RegisterCycles("Cycles/Organism", [] { Scenes::TiedOrganism(Seed); }, 400, 100);
-  RegisterCycles("Cycles/ShotStorm", [] { Scenes::ShotStorm(Seed); }, 200, 50);
+  RegisterCycles("Cycles/Arena500", [] { Scenes::FullArena(500, Seed); }, 200);
+  RegisterCycles("Cycles/Arena2000", [] { Scenes::FullArena(2000, Seed); }, 50);
+  RegisterCycles("Cycles/Arena9999", [] { Scenes::FullArena(9999, Seed); }, 10);
+  RegisterCycles("Cycles/Crowded2000", [] { Scenes::CrowdedField(2000, Seed); }, 50);
+  RegisterCycles("Cycles/Organism", [] { Scenes::TiedOrganism(Seed); }, 200);
+  RegisterCycles("Cycles/ShotStorm", [] { Scenes::ShotStorm(Seed); }, 100);
   benchmark::RegisterBenchmark("Interpreter/LongDna", BM_Interpreter)->Unit(benchmark::kMicrosecond);
 
   benchmark::Initialize(&argc, argv);

@@ -42,6 +42,7 @@ void RobotGrid::Build(double cellSize) {
   cellOf_.assign(RobotTableSize, -1);
   bin_.resize(RobotTableSize);
   marks_.assign((RobotTableSize + 63) / 64, 0);
+  touched_.resize(16);
   binned_ = 0;
 
   int live = 0;

@@ -114,8 +114,10 @@ class RobotGrid {
   };
   std::vector<Binned> bin_;
   int binned_ = 0;  // robots binned
-  // Scratch of Near: one bit per slot, all clear between calls.
+  // Scratch of Near: one bit per slot, all clear between calls, and the first
+  // words marked.
   mutable std::vector<std::uint64_t> marks_;
+  mutable std::vector<std::uint16_t> touched_;
   // The binned robots packed cell by cell, and by slot within a cell, as Build
   // left them: cell c holds entries cellStart_[c] .. cellStart_[c + 1] - 1, so the
   // cells of a row lie side by side and a search reads them in one sweep. Valid
@@ -145,6 +147,9 @@ bool RobotGrid::NearIf(double x, double y, double reach, int after, int last, st
   // (and that passes `accept`) is marked in a bit per slot; the marks are then
   // read out, and cleared, in slot order, which spares a sort.
   std::size_t lowWord = marks_.size(), highWord = 0;
+  // The words marked first, as long as there are few of them: reading out only
+  // those spares the sweep over every word between the lowest and the highest.
+  std::size_t touched = 0;
   // Decided without branches: whether a robot is taken follows no pattern, and
   // a mispredicted branch per robot would cost more than the tests.
   const auto consider = [&](int s, float bx, float by, float radius) __attribute__((always_inline)) {
@@ -152,6 +157,9 @@ bool RobotGrid::NearIf(double x, double y, double reach, int after, int last, st
                        (std::fabs(double(by) - y) <= r) & bool(accept(bx, by, radius));
     const auto slot = std::size_t(s);
     const std::size_t word = slot / 64;
+    const bool fresh = taken & (marks_[word] == 0) & (touched < touched_.size());
+    touched_[std::min(touched, touched_.size() - 1)] = static_cast<std::uint16_t>(word);
+    touched += fresh;
     marks_[word] |= std::uint64_t{taken} << (slot % 64);
     lowWord = taken ? std::min(lowWord, word) : lowWord;
     highWord = taken ? std::max(highWord, word) : highWord;
@@ -177,13 +185,19 @@ bool RobotGrid::NearIf(double x, double y, double reach, int after, int last, st
   // Room for every binned robot, so that the list never grows inside a cycle once
   // the population has been reached.
   if (out.capacity() < std::size_t(binned_)) out.reserve(std::size_t(binned_));
-  for (std::size_t word = lowWord; word <= highWord && word < marks_.size(); ++word) {
+  const auto readWord = [&](std::size_t word) {
     std::uint64_t bits = marks_[word];
     marks_[word] = 0;
     while (bits != 0) {
       out.push_back(static_cast<std::int16_t>(word * 64 + std::size_t(std::countr_zero(bits))));
       bits &= bits - 1;
     }
+  };
+  if (touched < touched_.size()) {
+    std::sort(touched_.begin(), touched_.begin() + std::ptrdiff_t(touched));
+    for (std::size_t k = 0; k < touched; ++k) readWord(touched_[k]);
+  } else {
+    for (std::size_t word = lowWord; word <= highWord && word < marks_.size(); ++word) readWord(word);
   }
   return true;
 }

@@ -1,6 +1,7 @@
 #include "world/Numbers.h"
 
 #include <charconv>
+#include <cfloat>
 #include <cmath>
 #include <limits>
 
@@ -8,12 +9,17 @@ namespace Numbers {
 
 double RoundHalfEven(double x) {
   if (std::isnan(x)) return 0.0;
-  if (std::isinf(x)) return x;
-  double r = std::floor(x);
-  double diff = x - r;
-  if (diff > 0.5) return r + 1.0;
-  if (diff < 0.5) return r;
-  return std::fmod(r, 2.0) == 0.0 ? r : r + 1.0;
+  // From 2^52 on every double is a whole number. Below, adding 2^52 leaves no
+  // fraction, so the sum is rounded to the nearest whole number with halves to
+  // even (the rounding of every double sum; 2^52 is even), and taking 2^52 off
+  // again is exact. A negative number that rounds to zero gives +0; -0 stays -0.
+  static_assert(FLT_EVAL_METHOD == 0, "double sums must be rounded to double");
+  constexpr double Whole = 4503599627370496.0;  // 2^52
+  const double a = std::fabs(x);
+  if (!(a < Whole)) return x;
+  const double r = (a + Whole) - Whole;
+  if (!std::signbit(x)) return r;
+  return r == 0 && x != 0 ? 0.0 : -r;
 }
 
 double Fix(double x) { return std::isnan(x) ? 0.0 : std::trunc(x); }
