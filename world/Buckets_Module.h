@@ -93,6 +93,26 @@ class RobotGrid {
   int Row(double y) const;
   void Bin(int slot, const RobotRecord& rob);
   void Pack(int highest);
+  // The square a search around (x, y) covers: half-side r (the reach and a margin)
+  // and the cells' columns c0..c1 and rows r0..r1. False when the grid cannot
+  // answer (see Near).
+  struct Square {
+    double r;
+    int c0, c1, r0, r1;
+  };
+  bool SearchSquare(double x, double y, double reach, Square& q) const {
+    if (!built_ || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(reach) || !std::isfinite(maxRadius_) ||
+        !std::isfinite(minRadius_))
+      return false;
+    // A margin far beyond the rounding of the callers' tests, so that no robot
+    // within reach is left out.
+    q.r = std::max(0.0, reach) + 1.0 + 1e-6 * (std::fabs(x) + std::fabs(y) + std::fabs(reach));
+    q.c0 = Column(x - q.r);
+    q.c1 = Column(x + q.r);
+    q.r0 = Row(y - q.r);
+    q.r1 = Row(y + q.r);
+    return true;
+  }
   void Link(int slot, int cell);
   void Unlink(int slot);
 
@@ -135,14 +155,10 @@ template <class AcceptCell, class Accept>
 bool RobotGrid::NearIf(double x, double y, double reach, int after, int last, std::vector<std::int16_t>& out,
                        AcceptCell&& acceptCell, Accept&& accept) const {
   out.clear();
-  if (!built_ || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(reach) || !std::isfinite(maxRadius_) ||
-      !std::isfinite(minRadius_))
-    return false;
-  // A margin far beyond the rounding of the callers' tests, so that no robot
-  // within reach is left out.
-  const double r = std::max(0.0, reach) + 1.0 + 1e-6 * (std::fabs(x) + std::fabs(y) + std::fabs(reach));
-  const int c0 = Column(x - r), c1 = Column(x + r);
-  const int r0 = Row(y - r), r1 = Row(y + r);
+  Square q;
+  if (!SearchSquare(x, y, reach, q)) return false;
+  const double r = q.r;
+  const int c0 = q.c0, c1 = q.c1, r0 = q.r0, r1 = q.r1;
   // Every robot of the cells whose binned centre lies in the square of side 2r
   // (and that passes `accept`) is marked in a bit per slot; the marks are then
   // read out, and cleared, in slot order, which spares a sort.
@@ -205,12 +221,9 @@ bool RobotGrid::NearIf(double x, double y, double reach, int after, int last, st
 template <class AcceptCell, class RingStart, class Visit>
 bool RobotGrid::VisitRings(double x, double y, double reach, AcceptCell&& acceptCell, RingStart&& ringStart,
                            Visit&& visit) const {
-  if (!built_ || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(reach) || !std::isfinite(maxRadius_) ||
-      !std::isfinite(minRadius_))
-    return false;
-  const double r = std::max(0.0, reach) + 1.0 + 1e-6 * (std::fabs(x) + std::fabs(y) + std::fabs(reach));
-  const int c0 = Column(x - r), c1 = Column(x + r);
-  const int r0 = Row(y - r), r1 = Row(y + r);
+  Square q;
+  if (!SearchSquare(x, y, reach, q)) return false;
+  const int c0 = q.c0, c1 = q.c1, r0 = q.r0, r1 = q.r1;
   const int col = Column(x), row = Row(y);
   const int rings = std::max({col - c0, c1 - col, row - r0, r1 - row});
   constexpr double Far = std::numeric_limits<double>::infinity();
