@@ -10,7 +10,9 @@
 #include "world/Multibots.h"
 #include "world/Numbers.h"
 #include "world/Pending.h"
+#include "world/Physics.h"
 #include "world/Senses.h"
+#include "world/Ties.h"
 
 #include <algorithm>
 #include <bit>
@@ -418,12 +420,6 @@ void FinishLoadedRobot(int slot) {
   }
 }
 
-void DeriveAfterLoad(RobotRecord& robot) {
-  robot.Radius = Robots::BodyToRadius(robot.Body);
-  robot.Mass = Numbers::ClampSingle(static_cast<double>(robot.Shell) / 200 + static_cast<double>(robot.Body) / 1000, 1, 32000);
-  robot.AimVector = Common::VecMake(std::cos(robot.Aim), std::sin(robot.Aim));
-}
-
 // ---------------------------------------------------------------------------
 // Teleporter, obstacle and shot records
 
@@ -684,6 +680,225 @@ void RelinkShotOwners(std::int32_t m) {
     if (held >= 1 && held < k) ShotTable[held].Stored = 0;
     held = k;
   }
+}
+
+// ---------------------------------------------------------------------------
+// Fields of loaded robots and shots that the files do not carry
+
+namespace {
+
+// Memory cells through which the world mirrors state that the robot record does
+// not carry.
+constexpr int kVirusGeneCell = 335;   // mkvirus: the gene a stored virus was made from
+constexpr int kVirusTimerCell = 337;  // vtimer: the countdown of the stored virus
+constexpr int kKillsCell = 220;       // kills
+constexpr int kParalyzedCell = 837;   // paralyzed: paralysis cycles left
+constexpr int kPoisonedCell = 838;    // poisoned: poisoning cycles left
+// The longest countdown of a stored virus.
+constexpr std::int32_t kMaxVirusTimer = 32000;
+// The lifetime a birth tie is made with.
+constexpr std::int16_t kBirthTieLifetime = 100;
+
+// Spring and damping of a tie as it is made, and of a hardened (bone) tie.
+constexpr float kSoftSpring = 0.005f;
+constexpr float kSoftDamping = 0.01f;
+constexpr float kBoneSpring = 0.05f;
+constexpr float kBoneDamping = 0.1f;
+
+// The element a virus's gene begins with: the gene is copied from its cond on.
+constexpr DnaElement kCondElement{DnaElementType::Flow, 1};
+
+// A tie hardens in the spring step in which its lifetime counter reaches -1 and is
+// permanent (0) from the next one on. The world makes ties only with a lifetime of
+// -20 (DNA ties, which harden) or 100 (birth ties, cut when they reach 1), so an
+// end at -1 or 0 has hardened and any other end is still soft.
+bool HasHardened(const TieRecord& t) { return t.Last == 0 || t.Last == -1; }
+
+// Centre to centre, as the tie routines measure it.
+double CentreDistance(const RobotRecord& a, const RobotRecord& b) {
+  const double dx = double(a.Pos.X) - b.Pos.X;
+  const double dy = double(a.Pos.Y) - b.Pos.Y;
+  return std::sqrt(dx * dx + dy * dy);
+}
+
+// A value that the senses last wrote into `cell`, when the field no longer matches
+// it; the field itself when it still does (the cell holds it rounded).
+float AsLastSensed(float field, std::int16_t cell) {
+  return Robots::ClampInt(field) == cell ? field : static_cast<float>(cell);
+}
+
+// The rest length of a loaded tie, which is not stored: the world sets it to the
+// robots' distance when the tie is made (to the nearest twip) and again when it
+// hardens (exactly), and fixlen may set it later. A bone tie holds its robots near
+// its rest length, and a tie still hardening is at most 19 cycles old: both take
+// the distance now. A birth tie (the only one numbered 0) was made with the child
+// touching its parent, the two radii apart, and the robots may have moved apart
+// since: it takes the sum of their radii.
+float RestLength(const RobotRecord& robot, const TieRecord& t, bool bone) {
+  if (t.Partner > MaxRobotSlot) return 0;
+  const RobotRecord& partner = RobotTable[t.Partner];
+  if (bone) return static_cast<float>(CentreDistance(robot, partner));
+  if (t.Port == 0) return static_cast<float>(Numbers::RoundHalfEven(double(robot.Radius) + partner.Radius));
+  return static_cast<float>(Numbers::RoundHalfEven(CentreDistance(robot, partner)));
+}
+
+// The ties of a loaded robot: a hardened end gets the bone tie's spring and damping,
+// a soft end those of a new tie (the stiffness stifftie gives is not stored).
+void DeriveTieKinds(RobotRecord& robot) {
+  for (int k = 1; k <= TieListLength(robot); ++k) {
+    TieRecord& t = robot.Ties[k];
+    const bool bone = HasHardened(t);
+    t.TieType = bone ? BoneTie : SoftTie;
+    t.Spring = bone ? kBoneSpring : kSoftSpring;
+    t.Damping = bone ? kBoneDamping : kSoftDamping;
+  }
+}
+
+// Once every loaded robot has its radius.
+void DeriveRestLengths(RobotRecord& robot) {
+  for (int k = 1; k <= TieListLength(robot); ++k) {
+    TieRecord& t = robot.Ties[k];
+    t.NaturalLength = RestLength(robot, t, t.TieType == BoneTie);
+  }
+}
+
+// What a loaded robot derives from its own stored fields.
+void DeriveOwnFields(std::int16_t slot) {
+  RobotRecord& robot = RobotTable[slot];
+  const auto& cells = robot.MemoryCells;
+  robot.Radius = Robots::BodyToRadius(robot.Body);
+  Physics::ComputeMass(slot);
+  robot.AimVector = Common::VecMake(std::cos(double(robot.Aim)), std::sin(double(robot.Aim)));
+
+  DeriveTieKinds(robot);
+  const int ties = TieListLength(robot);
+  robot.NumTies = static_cast<float>(ties);
+  // The multi-robot flag is set when a tie hardens and kept while the robot has a
+  // tie; the multi cell shows it too.
+  bool hardened = false;
+  for (int k = 1; k <= ties; ++k) hardened = hardened || robot.Ties[k].TieType == BoneTie;
+  robot.Multibot = Numbers::Flag(ties > 0 && (hardened || cells[TieCell::multi] == 1));
+
+  // The energy and body the senses were last filled with (the next filling reports
+  // the change since then), and the kills the kills cell counts.
+  robot.PrevNrg = AsLastSensed(Numbers::ClampSingle(robot.Nrg, 0, 32000), cells[SenseCell::nrg]);
+  robot.PrevBody = AsLastSensed(robot.Body, cells[SenseCell::body]);
+  robot.Kills = std::max<std::int32_t>(cells[kKillsCell], 0);
+
+  // Paralysis and poisoning go on counting down from the cycles their cells show;
+  // the cell they force is not stored, so they force none.
+  robot.Paralyzed = Numbers::Flag(cells[kParalyzedCell] >= 1);
+  robot.ParalysisCycles = robot.Paralyzed ? cells[kParalyzedCell] : 0;
+  robot.Poisoned = Numbers::Flag(cells[kPoisonedCell] >= 1);
+  robot.PoisonCycles = robot.Poisoned ? cells[kPoisonedCell] : 0;
+
+  // A corpse counts no DNA usage.
+  if (robot.Corpse) robot.DnaUsageCounts.fill(0);
+}
+
+// A robot that holds a stored virus goes on with its countdown: the vtimer cell
+// shows it, except in the cycle the virus was stored, which starts it at twice the
+// gene's length.
+void DeriveVirusTimer(std::int16_t slot) {
+  RobotRecord& robot = RobotTable[slot];
+  robot.VirusTimer = 0;
+  if (robot.VirusShotIndex == 0) return;
+  const std::int16_t shown = robot.MemoryCells[kVirusTimerCell];
+  if (shown >= 1) {
+    robot.VirusTimer = shown;
+    return;
+  }
+  const std::int32_t length = Robots::GeneTokenCount(slot, robot.MemoryCells[kVirusGeneCell]);
+  robot.VirusTimer = static_cast<std::int32_t>(std::min<std::int64_t>(2 * std::int64_t{length}, kMaxVirusTimer));
+}
+
+// A robot that gave birth after its senses were last filled (its birth tie still
+// has its whole lifetime) had the child's body then; its energy after the birth,
+// the tie paid, counts as sensed, so that the share given away is no energy drop.
+void DeriveSensedBeforeBirth(RobotRecord& robot) {
+  for (int k = 1; k <= TieListLength(robot); ++k) {
+    const TieRecord& t = robot.Ties[k];
+    if (t.Port != 0 || t.Back || t.Last != kBirthTieLifetime || t.Partner > MaxRobotSlot) continue;
+    robot.PrevBody = static_cast<float>(double(robot.PrevBody) + RobotTable[t.Partner].Body);
+    robot.PrevNrg = robot.Nrg;
+  }
+}
+
+// Robots that joined the world after its last census and the last filling of the
+// senses: the children born, the plants planted and the robots inserted at the end
+// of a cycle, which have not lived through one yet.
+bool JoinedAfterTheSenses(const RobotRecord& robot) { return robot.Exist && robot.Age == 0; }
+
+// What the focus eye sees, as the robot's last filling of its senses found it: its
+// eyes look again at the world as it was loaded, without the robots that were not
+// there yet (the caller hides them). The eye cells themselves are stored and stay
+// as they are.
+void DeriveSeenObject(std::int16_t slot) {
+  RobotRecord& robot = RobotTable[slot];
+  robot.SeenIndex = 0;
+  robot.SeenKind = 0;
+  if (robot.Corpse || robot.DisableDNA || robot.DisableVision) return;
+  const std::array<std::int16_t, MemoryCellCount> cells = robot.MemoryCells;
+  Senses::ComputeEyes(slot);
+  robot.MemoryCells = cells;
+}
+
+// The focus eyes of `cells`, with the robots that joined after the senses were last
+// filled hidden while they look (they have not looked themselves either).
+void DeriveSeenObjects(std::span<const std::int16_t> cells) {
+  std::vector<std::int16_t> hidden;
+  for (int slot = 1; slot <= HighestRobotSlot; ++slot)
+    if (JoinedAfterTheSenses(RobotTable[slot])) hidden.push_back(static_cast<std::int16_t>(slot));
+  for (std::int16_t slot : hidden) RobotTable[slot].Exist = 0;
+  {
+    Senses::VisionPass vision;
+    for (std::int16_t slot : cells)
+      if (RobotTable[slot].Exist) DeriveSeenObject(slot);
+  }
+  for (std::int16_t slot : hidden) RobotTable[slot].Exist = -1;
+}
+
+// A virus read from a file lacks the first element of its gene, which is always the
+// gene's cond.
+void DeriveLoadedShots() {
+  for (std::size_t k = 1; k < ShotTable.size(); ++k) {
+    ShotRecord& s = ShotTable[k];
+    if (s.Exist && s.ShotType == ShotKind::Virus && s.Dna.size() > 1) s.Dna[0] = kCondElement;
+  }
+}
+
+// The census of a loaded world, running and latched, as the saved world counted it
+// in its last cycle: the counts of the world that ran before mean nothing here. A
+// robot that joined after that census (born or planted at the end of the cycle)
+// counts only as a vegetable, which its birth or planting counted at once.
+void CountLoadedPopulation() {
+  PopulationCount = NotVegsCount = VegsCount = 0;
+  for (int slot = 1; slot <= HighestRobotSlot; ++slot) {
+    const RobotRecord& robot = RobotTable[slot];
+    if (!robot.Exist) continue;
+    if (robot.Veg) ++VegsCount;
+    if (JoinedAfterTheSenses(robot)) continue;
+    ++PopulationCount;
+    if (!robot.Veg && !robot.Corpse) ++NotVegsCount;
+  }
+  TotalObjects = PopulationCount;
+  TotalBots = NotVegsCount;
+  TotalVegs = VegsCount;
+}
+
+}  // namespace
+
+void DeriveAfterLoad(std::span<const std::int16_t> cells) {
+  for (std::int16_t slot : cells) DeriveOwnFields(slot);
+  // These need the partners and the other robots derived.
+  for (std::int16_t slot : cells) {
+    if (!RobotTable[slot].Exist) continue;
+    DeriveRestLengths(RobotTable[slot]);
+    DeriveSensedBeforeBirth(RobotTable[slot]);
+    Ties::WeighOrganism(slot);
+    DeriveVirusTimer(slot);
+  }
+  DeriveSeenObjects(cells);
 }
 
 // ---------------------------------------------------------------------------
@@ -1092,7 +1307,6 @@ void CommitSimImage(SimImage& image) {
 
   CopySettings(LiveSettings, image.settings);
   LiveSettings.LastUniqueId = std::max(image.settings.LastUniqueId, lastGiven);
-  for (int slot = 1; slot <= n; ++slot) DeriveAfterLoad(RobotTable[slot]);
 
   std::vector<TeleporterRecord>& teleporters = image.tables.teleporters;
   for (int k = 1; k < TeleporterTableSize; ++k)
@@ -1115,6 +1329,13 @@ void CommitSimImage(SimImage& image) {
   }
   NextShotSlot = 1;
   RelinkShotOwners(ShotCapacity);
+
+  // The world is whole now: what it derives from its stored fields follows.
+  DeriveLoadedShots();
+  std::vector<std::int16_t> loaded;
+  for (int slot = 1; slot <= n; ++slot) loaded.push_back(static_cast<std::int16_t>(slot));
+  DeriveAfterLoad(loaded);
+  CountLoadedPopulation();
 
   CopySettings(TmpOtps, LiveSettings);
 }
@@ -1256,7 +1477,7 @@ std::int16_t ReadOrganismFile(Reader& r, float x, float y) {
   }
   if (x > -1 && y > -1) MoveOrganismTo(list, x, y);
   RelinkOrganismTies(list, static_cast<int>(inserted));
-  for (std::size_t i = 0; i < inserted; ++i) DeriveAfterLoad(RobotTable[list[i]]);
+  DeriveAfterLoad(std::span<const std::int16_t>(list.data(), inserted));
   return inserted > 0 ? list[inserted - 1] : std::int16_t(0);
 }
 

@@ -28,6 +28,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace HDRoutines {
@@ -54,13 +55,28 @@ void WriteRobot(BinaryIO::Writer& file, int slot);
 void ReadRobotFields(BinaryIO::Reader& file, RobotRecord& robot);
 
 // The steps that make a robot read into `slot` ready to live: when it exists, a
-// new UniqueId, its DNA usage counted and DnaLength set; then, for any robot, the
-// fields the file does not carry derived from those it does (DeriveAfterLoad).
+// new UniqueId, its DNA usage counted and DnaLength set. The fields the file does
+// not carry follow once the whole file is in (DeriveAfterLoad).
 void FinishLoadedRobot(int slot);
 
-// The fields of a loaded robot that the world derives from stored ones: Radius from
-// Body, Mass from Shell and Body, AimVector from Aim.
-void DeriveAfterLoad(RobotRecord& robot);
+// The fields of the loaded robots in `slots` that the record does not carry, derived
+// from those it does as the world derives them, so that the first cycle after a
+// load runs on what the saved world had; the rest stay as a new robot has them.
+// Called once every loaded robot is in its slot with its ties and held virus
+// relinked:
+// - Radius from Body, Mass from Shell and Body, AimVector from Aim;
+// - each tie's TieType, Spring and Damping from its lifetime counter (an end at -1
+//   or 0 has hardened), its NaturalLength from the robots' distance now;
+// - NumTies from the tie list; Multibot from a hardened tie or the multi cell;
+//   MultibotBody from the bodies of the robot and its partners;
+// - PrevNrg and PrevBody from the energy and body the nrg and body cells last
+//   sensed; Kills from the kills cell;
+// - paralysis and poisoning from the cycles their cells show (the cell they force
+//   is not stored);
+// - a corpse's DnaUsageCounts cleared;
+// - VirusTimer of a robot holding a virus from the vtimer cell;
+// - SeenIndex and SeenKind from the eyes on the loaded world (the eye cells stay).
+void DeriveAfterLoad(std::span<const std::int16_t> slots);
 
 // ---------------------------------------------------------------------------
 // Teleporter, obstacle and shot records (inside the simulation file)
@@ -91,8 +107,11 @@ void WriteSimFile(const std::string& path);
 
 // Replaces the running world by the file's: robots packed into slots 1..n with
 // their ties and held viruses relinked, the live settings (copied into TmpOtps),
-// teleporters, obstacles and shots. Throws and changes nothing when the file is
-// damaged, exceeds a table, or names a path outside the program's folder.
+// teleporters, obstacles and shots; then the robots' fields the file does not
+// carry derived (DeriveAfterLoad), a held or flying virus's gene given back its
+// first element (always its cond), and the census counted from the loaded robots.
+// Throws and changes nothing when the file is damaged, exceeds a table, or names a
+// path outside the program's folder.
 void ReadSimFile(BinaryIO::Reader& file);
 void ReadSimFile(const std::string& path);
 
@@ -123,8 +142,9 @@ void WriteOrganismFile(BinaryIO::Writer& file, int slot);
 bool WriteOrganismFile(const std::string& path, int slot);
 
 // Inserts the organism of the file into free robot slots and returns the slot of
-// its last cell. When x and y are both above -1 the organism is moved so that its
-// first cell stands at (x, y). Species not yet known are registered. When the robot
+// its last cell, with the cells' fields the file does not carry derived
+// (DeriveAfterLoad). When x and y are both above -1 the organism is moved so that
+// its first cell stands at (x, y). Species not yet known are registered. When the robot
 // table fills up, the cells that did not fit are left out and the ties to them are
 // removed. Throws (and inserts nothing) when the file is damaged, holds more than
 // 50 cells, or would need more species than the table holds.

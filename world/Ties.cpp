@@ -323,9 +323,8 @@ void TransferBody(int r, int g) {
 // the body of the organism it is hardened into.
 void ShareAndWeigh(int r) {
   RobotRecord& rob = Rob(r);
-  rob.MultibotBody = rob.Body;
-  if (!rob.Multibot) return;
-  ForEachTie(r, [&](int k) {
+  // Sharing moves no body, so the organism is weighed after it.
+  if (rob.Multibot) ForEachTie(r, [&](int k) {
     const auto robot = static_cast<std::int16_t>(r);
     const auto entry = static_cast<std::int16_t>(k);
     if (!rob.Ties[k].Back) {
@@ -343,8 +342,8 @@ void ShareAndWeigh(int r) {
         rob.Ties[k].FlashShare = -1;
       }
     }
-    if (const int p = PartnerOf(r, k)) rob.MultibotBody = static_cast<float>(double(rob.MultibotBody) + Rob(p).Body);
   });
+  Ties::WeighOrganism(static_cast<std::int16_t>(r));
 }
 
 // Step 10: fixed angle, rest length and stiffness of the bone ties numbered g.
@@ -475,6 +474,16 @@ void HardenTie(std::int16_t a, std::int16_t k) {
     t.Angle = Physics::AngleDifference(Physics::NormaliseAngle(toPartner), Physics::NormaliseAngle(rob.Aim));
     t.AngleFixed = -1;
   }
+}
+
+void WeighOrganism(std::int16_t r) {
+  if (!IsSlot(r)) return;
+  RobotRecord& rob = Rob(r);
+  rob.MultibotBody = rob.Body;
+  if (!rob.Multibot) return;
+  ForEachTie(r, [&](int k) {
+    if (const int p = PartnerOf(r, k)) rob.MultibotBody = static_cast<float>(double(rob.MultibotBody) + Rob(p).Body);
+  });
 }
 
 std::int32_t LighterColor(std::int32_t color) {

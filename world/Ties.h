@@ -86,6 +86,10 @@ std::int16_t FindTieTo(std::int16_t a, std::int16_t b);
 // initiator's end also starts holding the partner at its present angle.
 void HardenTie(std::int16_t a, std::int16_t k);
 
+// MultibotBody of the robot in `r`: its own Body plus, while Multibot is set, the
+// Body of the partner of every tie, soft or hardened.
+void WeighOrganism(std::int16_t r);
+
 // Each channel of the colour &HBBGGRR moved halfway toward 255.
 std::int32_t LighterColor(std::int32_t color);
 
