@@ -33,7 +33,7 @@ class CycleTest : public ::testing::Test {
     TotalBots = TotalVegs = 0;
   }
   float& Cost(int i) { return LiveSettings.Costs[i]; }
-  // The regulation of the spec example: target 100, band +-10 %, sensitivity 50.
+  // A worked regulation example: target 100, band +-10 %, sensitivity 50.
   void Regulate(float target, float up, float lo, float sensitivity) {
     Cost(CostIndex::DynamicCosts) = 1;
     Cost(CostIndex::DynamicCostTargetPopulation) = target;
