@@ -92,21 +92,6 @@ SpeciesRecord Species(const char* name, int count, bool veg, std::int32_t colour
   return sp;
 }
 
-// Contest-like running costs: conditions, stores, moves, ties, shots, shell, body
-// and age cost energy; the multiplier is not regulated.
-void OrdinaryCosts(SettingsRecord& s) {
-  auto& c = s.Costs;
-  c.fill(0);
-  c[CostIndex::CondCost] = 0.004f;
-  c[CostIndex::StoreCost] = 0.04f;
-  c[CostIndex::MoveCost] = 0.05f;
-  c[CostIndex::TieCost] = 2;
-  c[CostIndex::ShotCost] = 2;
-  c[CostIndex::ShellCost] = 1;
-  c[CostIndex::BodyCost] = 0.00001f;
-  c[CostIndex::AgeCost] = 0.01f;
-  c[CostIndex::CostMultiplier] = 1;
-}
 
 SettingsRecord BaseSettings(std::int32_t width, std::int32_t height) {
   SettingsRecord s;
@@ -124,6 +109,20 @@ SettingsRecord BaseSettings(std::int32_t width, std::int32_t height) {
 }
 
 }  // namespace
+
+void OrdinaryCosts(SettingsRecord& s) {
+  auto& c = s.Costs;
+  c.fill(0);
+  c[CostIndex::CondCost] = 0.004f;
+  c[CostIndex::StoreCost] = 0.04f;
+  c[CostIndex::MoveCost] = 0.05f;
+  c[CostIndex::TieCost] = 2;
+  c[CostIndex::ShotCost] = 2;
+  c[CostIndex::ShellCost] = 1;
+  c[CostIndex::BodyCost] = 0.00001f;
+  c[CostIndex::AgeCost] = 0.01f;
+  c[CostIndex::CostMultiplier] = 1;
+}
 
 // ---------------------------------------------------------------------------
 // Program folder

@@ -63,6 +63,10 @@ constexpr std::int32_t SmallFieldHeight = 6928;
 SettingsRecord ArenaSettings(int robots, std::int32_t width = DefaultFieldWidth,
                              std::int32_t height = DefaultFieldHeight);
 
+// Contest-like running costs: conditions, stores, moves, ties, shots, shell, body
+// and age cost energy; the multiplier is not regulated.
+void OrdinaryCosts(SettingsRecord& s);
+
 // The named worlds.
 // A full arena of the shipped species on the default field.
 void FullArena(int robots, std::int32_t seed);

@@ -5,6 +5,7 @@
 // invariant of the tables holds throughout.
 
 #include "ProgramTestWorld.h"
+#include "bench/Scenes.h"
 #include "storage/SettingsFile.h"
 #include "settings/SettingsRecord.h"
 #include "world/Common.h"
@@ -40,17 +41,7 @@ void FillShippedEcology(SettingsRecord& s) {
   s.Specie[1].Color = 0x408000;
   s.Specie[3].Color = 0x2020FF;
 
-  auto& c = s.Costs;
-  c.fill(0);
-  c[CostIndex::CondCost] = 0.004f;
-  c[CostIndex::StoreCost] = 0.04f;
-  c[CostIndex::MoveCost] = 0.05f;
-  c[CostIndex::TieCost] = 2;
-  c[CostIndex::ShotCost] = 2;
-  c[CostIndex::ShellCost] = 1;
-  c[CostIndex::BodyCost] = 0.00001f;
-  c[CostIndex::AgeCost] = 0.01f;
-  c[CostIndex::CostMultiplier] = 1;
+  Scenes::OrdinaryCosts(s);
 
   s.PopulationLimit = 150;
   s.MinVegs = 20;
