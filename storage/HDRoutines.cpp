@@ -1523,11 +1523,7 @@ int RegisterSpeciesFromRobot(int slot) {
   sp.Name = robot.FName;
   sp.Path = MDIForm1::MainDir + "\\robots";
   sp.Veg = robot.Veg;
-  sp.DisableVision = robot.DisableVision;
-  sp.DisableDNA = robot.DisableDNA;
-  sp.DisableMovementSysvars = robot.DisableMovementSysvars;
-  sp.DisableReproduction = robot.DisableReproduction;
-  sp.VirusImmune = robot.VirusImmune;
+  Robots::CopySpeciesSwitches(sp, robot);
   sp.Color = robot.Color;
   sp.Population = 1;
   NeoMutations::SetDefaultMutationRates(sp.Mutables);

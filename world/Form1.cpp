@@ -312,11 +312,7 @@ void PlaceStartingRobots() {
       for (int e = 1; e < SkinSize; ++e) rob.Skin[e] = sp.Skin[e];
       rob.Color = sp.Color;
       rob.MemoryCells[12] = Numbers::ToInt16(Common::RandomInt(-32000, 32000));  // timer
-      rob.DisableVision = sp.DisableVision;
-      rob.DisableDNA = sp.DisableDNA;
-      rob.DisableMovementSysvars = sp.DisableMovementSysvars;
-      rob.DisableReproduction = sp.DisableReproduction;
-      rob.VirusImmune = sp.VirusImmune;
+      Robots::CopySpeciesSwitches(rob, sp);
       rob.VirusShotIndex = 0;
       rob.VirusTimer = 0;
     }

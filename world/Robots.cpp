@@ -1227,11 +1227,7 @@ void MakeOffspring(std::int16_t& parent, std::int16_t share) {
   kid.Veg = rob.Veg;
   kid.Fixed = rob.Fixed;
   if (kid.Fixed) cells[UpkeepCell::fixpos] = 1;
-  kid.DisableVision = rob.DisableVision;
-  kid.DisableDNA = rob.DisableDNA;
-  kid.DisableMovementSysvars = rob.DisableMovementSysvars;
-  kid.DisableReproduction = rob.DisableReproduction;
-  kid.VirusImmune = rob.VirusImmune;
+  Robots::CopySpeciesSwitches(kid, rob);
   kid.PolygonSides = rob.PolygonSides;
   kid.SubSpecies = rob.SubSpecies;
   kid.VirusTimer = 0;

@@ -155,6 +155,17 @@ void RemoveRobot(std::int16_t& slot);
 // radius of a sphere of volume body x 905 (a body below 1 counts as 1).
 float BodyToRadius(float body);
 
+// The five switches a robot carries from its species (and a child from its parent):
+// vision, DNA, movement cells and reproduction off, and virus immunity.
+template <typename To, typename From>
+void CopySpeciesSwitches(To& to, const From& from) {
+  to.DisableVision = from.DisableVision;
+  to.DisableDNA = from.DisableDNA;
+  to.DisableMovementSysvars = from.DisableMovementSysvars;
+  to.DisableReproduction = from.DisableReproduction;
+  to.VirusImmune = from.VirusImmune;
+}
+
 // Offsets along a heading a (radians), to the nearest integer (halves to even);
 // 0 when the result does not fit 16 bits. (a, d, 0, 0, 0) gives (d cos a, -d sin a).
 std::int16_t RotatedX(float a, std::int16_t x1, std::int16_t x2, std::int16_t y1, std::int16_t y2);

@@ -935,11 +935,7 @@ std::int32_t PlaceInRange(float from, float to, std::int32_t fieldSize) {
 void SetUpFromSpecies(RobotRecord& rob, const SpeciesRecord& sp, float x, float y) {
   rob.Veg = sp.Veg;
   rob.Fixed = sp.Fixed;
-  rob.DisableVision = sp.DisableVision;
-  rob.DisableDNA = sp.DisableDNA;
-  rob.DisableMovementSysvars = sp.DisableMovementSysvars;
-  rob.DisableReproduction = sp.DisableReproduction;
-  rob.VirusImmune = sp.VirusImmune;
+  Robots::CopySpeciesSwitches(rob, sp);
   rob.Corpse = 0;
   rob.Dead = 0;
   rob.Body = 1000;
