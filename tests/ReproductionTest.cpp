@@ -5,6 +5,7 @@
 #include "dna/DNAManipulations.h"
 #include "dna/NeoMutations.h"
 #include "settings/SettingsRecord.h"
+#include "world/Buckets_Module.h"
 #include "world/Common.h"
 #include "world/Obstacles.h"
 #include "world/Robots.h"
@@ -266,6 +267,31 @@ TEST_F(ReproductionTest, RefusedBirthsChangeNothing) {
     EXPECT_TRUE(std::equal(table.begin(), table.end(), RobotTable.begin())) << row.why;
     EXPECT_EQ(LiveSettings.TotalBorn, born) << row.why;
     EXPECT_EQ(VegsCount, vegs) << row.why;
+  }
+}
+
+// Births of one pass, as the robot update runs them: the last free slot goes to
+// the first parent with room, and once the table is full every later parent is
+// left as it was, with the grid and with the plain loops alike.
+TEST_F(ReproductionTest, BirthsOfOnePassTakeTheLastFreeSlotAndThenStop) {
+  for (const bool plain : {false, true}) {
+    physicstest::ClearRobots();
+    Buckets_Module::UseReferenceLoops = plain;
+    for (int s = 1; s <= MaxRobotSlot; ++s) RobotTable[s].Exist = -1;  // bodiless fillers at (0, 0)
+    HighestRobotSlot = MaxRobotSlot;
+    RobotTable[6000] = RobotRecord{};  // the one free slot
+    Parent(10, 2000, 2000);
+    Parent(20, 4000, 4000);
+    Parent(30, 6000, 6000);
+    const RobotRecord second = RobotTable[20], third = RobotTable[30];
+    {
+      const Robots::BirthPass births;
+      for (std::int16_t parent : {10, 20, 30}) Robots::MakeOffspring(parent, 50);
+    }
+    EXPECT_EQ(RobotTable[6000].ParentId, RobotTable[10].UniqueId) << "plain " << plain;
+    EXPECT_EQ(RobotTable[10].OffspringCount, 1) << "plain " << plain;
+    EXPECT_TRUE(RobotTable[20] == second) << "plain " << plain;
+    EXPECT_TRUE(RobotTable[30] == third) << "plain " << plain;
   }
 }
 

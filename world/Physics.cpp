@@ -74,7 +74,10 @@ void HoldAtEdge(float& pos, float& resist, float vel, double r, double size) {
 
 // The grid that finds collision partners. It is built at the first search of each
 // pass and follows the moves the collisions themselves make; a wrap across an edge
-// (which moves a whole organism) has it rebuilt at the next search.
+// (which moves a whole organism) has it rebuilt at the next search. A search of
+// robot a looks only at robots above a, whose own steps of the pass (edges,
+// obstacles, body) are still to come: until then only collisions and wraps move
+// them and nothing changes their radius, so the grid's copy of them is exact.
 Buckets_Module::RobotGrid collisionGrid;
 int gridSearcher = 0;             // the robot of the last search through the grid
 std::int32_t gridCycle = 0;       // TotalCycles when the grid was built
@@ -95,6 +98,21 @@ double CollisionReach(const RobotRecord& a) {
   const double lo = std::fabs(double(a.Radius) + collisionGrid.MinRadius());
   const double hi = std::fabs(double(a.Radius) + collisionGrid.MaxRadius());
   return std::max(lo, hi);
+}
+
+// The partners of robot a after slot `after` whose binned circle may overlap a's:
+// the grid's copy rejects the rest before any of their records is read. The copy
+// equals the records (see above), and a test one twip wider than Overlap keeps
+// every robot that Overlap takes.
+bool CollisionCandidates(const RobotRecord& a, int after, int last) {
+  const double x = a.Pos.X, y = a.Pos.Y, ra = a.Radius;
+  return collisionGrid.NearIf(
+      x, y, CollisionReach(a), after, last, partners, [](double, double, double, double) { return true; },
+      [x, y, ra](float bx, float by, float rb) {
+        const double dx = x - bx, dy = y - by;
+        const double r = std::fabs(ra + rb) + 1;
+        return dx * dx + dy * dy < r * r;
+      });
 }
 
 void PlainCollisions(int a, int from, int last) {
@@ -363,8 +381,7 @@ void RobotCollisions(std::int16_t robot) {
   PrepareCollisionGrid(a, last);
   int after = a;  // every slot up to here has been tested
   for (;;) {
-    const RobotRecord& own = RobotTable[a];
-    if (!collisionGrid.Near(own.Pos.X, own.Pos.Y, CollisionReach(own), after, last, partners)) {
+    if (!CollisionCandidates(RobotTable[a], after, last)) {
       PlainCollisions(a, after + 1, last);
       return;
     }

@@ -1150,6 +1150,11 @@ void MakeOffspring(std::int16_t& parent, std::int16_t share) {
   if (parent == -1) parent = FocusedRobot;
   const std::int16_t p = parent;
   if (!IsSlot(p) || !RobotTable[p].Exist) return;  // no robot focused, or a free slot
+  const bool inPass = openBirthPasses > 0 && !Buckets_Module::UseReferenceLoops;
+  // A full table gives no child, and everything before the slot is taken only
+  // tests: once a pass has found the table full (births never free a slot), a
+  // birth ends here as it would end at the slot.
+  if (inPass && birthSearchFrom > MaxRobotSlot) return;
   RobotRecord& rob = RobotTable[p];
   const int d = static_cast<int>(Numbers::Mod(share, 100));
   if (rob.Body <= 2 || rob.DisableReproduction || (rob.Veg && TotalVegs > LiveSettings.PopulationLimit) || d <= 0)
@@ -1163,7 +1168,6 @@ void MakeOffspring(std::int16_t& parent, std::int16_t share) {
   const std::int16_t dx = RotatedX(rob.Aim, Numbers::Clamp16(gap), 0, 0, 0);
   const std::int16_t dy = RotatedY(rob.Aim, Numbers::Clamp16(gap), 0, 0, 0);
   if (SpawnBlocked(Numbers::ToInt32(double(rob.Pos.X) + dx), Numbers::ToInt32(double(rob.Pos.Y) + dy), p)) return;
-  const bool inPass = openBirthPasses > 0 && !Buckets_Module::UseReferenceLoops;
   const std::int16_t n = FirstFreeRobotSlot(inPass ? birthSearchFrom : 1);
   if (inPass) birthSearchFrom = n == 0 ? RobotTableSize : n + 1;
   if (n == 0) return;
