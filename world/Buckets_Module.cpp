@@ -21,6 +21,9 @@ namespace {
 constexpr double CellsPerRobot = 4;
 constexpr double MinCells = 1024;
 
+// How many robot records a sweep over the table asks for ahead of the one it reads.
+constexpr int RecordsAhead = 8;
+
 bool Finite(double v) { return std::isfinite(v); }
 
 // Widens lo..hi to take in r; NaN stays out.
@@ -45,11 +48,22 @@ void RobotGrid::Build(double cellSize) {
   touched_.resize(16);
   binned_ = 0;
 
+  // One sweep over the records (each costs a cache miss, so it is read once and
+  // the next ones are fetched ahead): the range of radii, and the robots to bin,
+  // whose position and radius are kept.
   int live = 0;
   bool first = true;
+  toBin_.clear();
+  toBin_.reserve(RobotTableSize);
   for (int i = 1; i <= highest; ++i) {
+    if (i + RecordsAhead <= highest) __builtin_prefetch(&RobotTable[std::size_t(i + RecordsAhead)]);
     const RobotRecord& rob = RobotTable[i];
-    if (!rob.Exist || std::isnan(rob.Radius)) continue;
+    if (!rob.Exist) continue;
+    if (Finite(rob.Pos.X) && Finite(rob.Pos.Y)) {
+      bin_[std::size_t(i)] = {rob.Pos.X, rob.Pos.Y, rob.Radius};
+      toBin_.push_back(static_cast<std::int16_t>(i));
+    }
+    if (std::isnan(rob.Radius)) continue;
     ++live;
     if (first) minRadius_ = maxRadius_ = rob.Radius;
     first = false;
@@ -73,10 +87,9 @@ void RobotGrid::Build(double cellSize) {
   // Linked from the highest slot down, so that the cells start out in ascending
   // slot order (Near puts its answer in slot order in any case: Relocate links at
   // the front).
-  for (int i = highest; i >= 1; --i) {
-    const RobotRecord& rob = RobotTable[i];
-    if (!rob.Exist || !Finite(rob.Pos.X) || !Finite(rob.Pos.Y)) continue;
-    Bin(i, rob);
+  for (auto k = toBin_.size(); k-- > 0;) {
+    const int i = toBin_[k];
+    Link(i, CellOf(bin_[std::size_t(i)].x, bin_[std::size_t(i)].y));
   }
   Pack(highest);
   builtHighest_ = highest;

@@ -133,6 +133,7 @@ class RobotGrid {
     float x = 0, y = 0, radius = 0;
   };
   std::vector<Binned> bin_;
+  std::vector<std::int16_t> toBin_;  // scratch of Build: the slots to bin, ascending
   int binned_ = 0;  // robots binned
   // Scratch of Near: one bit per slot, all clear between calls, and the first
   // words marked.
