@@ -1,6 +1,9 @@
 #include "dna/DNAExecution.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -46,7 +49,48 @@ double Limited(double x) { return std::clamp(x, -Limit, Limit); }
 // y first taken to single precision.
 double Single(std::int32_t y) { return static_cast<double>(static_cast<float>(y)); }
 
-std::int16_t& Cell(std::int64_t v) { return Running().MemoryCells[DNATokenizing::MemoryLocation(v)]; }
+// The cache lines of its memory cells that each robot's last run read or wrote, a
+// bit per line counted from the line of its cell 0.
+std::array<std::uint64_t, RobotTableSize> cellLinesUsed{};
+std::uint64_t runLinesUsed = 0;  // those of the run going on
+
+std::uintptr_t LineOf(const void* p) { return reinterpret_cast<std::uintptr_t>(p) / 64; }
+
+std::int16_t& Cell(std::int64_t v) {
+  auto& cells = Running().MemoryCells;
+  std::int16_t& cell = cells[DNATokenizing::MemoryLocation(v)];
+  runLinesUsed |= std::uint64_t{1} << (LineOf(&cell) - LineOf(cells.data()));
+  return cell;
+}
+
+// A run waits mostly for memory: the record of its robot, its DNA and its memory
+// cells lie far from those of the robot before, and nothing fetches them ahead by
+// itself. So each run asks for what the next runs will touch: the record lines a
+// few robots ahead, and nearer (when that record is at hand) the start of the
+// robot's DNA and the cell lines of its last run, which mostly reads and writes the
+// same cells as the one before. Fetching ahead changes no result. (Inlined: the
+// compiler counts a prefetch as no effect and drops the call of a function that
+// only prefetches.)
+constexpr int RecordLinesAhead = 4;
+constexpr int DnaAndCellsAhead = 2;
+
+[[gnu::always_inline]] inline void FetchRecordLines(int slot) {
+  const RobotRecord& r = RobotTable[static_cast<std::size_t>(slot)];
+  for (const void* p : {static_cast<const void*>(&r.Exist), static_cast<const void*>(&r.Nrg),
+                        static_cast<const void*>(&r.Dna), static_cast<const void*>(&r.CondCount),
+                        static_cast<const void*>(&r.DisableDNA)})
+    __builtin_prefetch(p);
+}
+
+[[gnu::always_inline]] inline void FetchDnaAndCells(int slot) {
+  const RobotRecord& r = RobotTable[static_cast<std::size_t>(slot)];
+  const DnaElement* dna = r.Dna.data();
+  for (std::size_t k = 0; k < 4 && k * 64 < r.Dna.size() * sizeof(DnaElement); ++k)
+    __builtin_prefetch(reinterpret_cast<const char*>(dna) + k * 64);
+  const char* lines = reinterpret_cast<const char*>(LineOf(r.MemoryCells.data()) * 64);
+  for (std::uint64_t used = cellLinesUsed[static_cast<std::size_t>(slot)]; used != 0; used &= used - 1)
+    __builtin_prefetch(lines + 64 * std::countr_zero(used));
+}
 
 float& CostSlot(int index) { return LiveSettings.Costs[index]; }
 
@@ -412,6 +456,7 @@ void RunGenome(int robot) {
     r.GeneActivations.assign(static_cast<std::size_t>(r.GeneCount) + 1, 0);
   }
   r.CondCount = 0;
+  runLinesUsed = 0;
 
   const DnaElement* dna = r.Dna.data();
   const int last = std::min<int>(LastRunPosition, static_cast<int>(r.Dna.size()) - 1);
@@ -450,12 +495,13 @@ void RunGenome(int robot) {
       case DnaElementType::Flow:
         DoFlowOp(e.Value);
         if (e.Value == 1 && r.CondCount < std::numeric_limits<std::int16_t>::max()) ++r.CondCount;
-        r.MemoryCells[ThisGeneCell] = Numbers::Clamp16(RunningGene);
+        Cell(ThisGeneCell) = Numbers::Clamp16(RunningGene);
         break;
       default:
         break;
     }
   }
+  cellLinesUsed[static_cast<std::size_t>(robot)] = runLinesUsed;
   FlowState = Flow::Idle;
   RunningRobot = 0;
 }
@@ -481,6 +527,8 @@ void RunAllGenomes() {
     // Window events may change the world here; the slot is read anew afterwards.
     if (i % 250 == 0) Host::Get().PumpEvents();
     if (i >= static_cast<int>(RobotTable.size())) break;
+    if (i + RecordLinesAhead <= bound) FetchRecordLines(i + RecordLinesAhead);
+    if (i + DnaAndCellsAhead <= bound) FetchDnaAndCells(i + DnaAndCellsAhead);
     const RobotRecord& r = RobotTable[i];
     if (!r.Exist || r.Corpse || r.DisableDNA) continue;
     RunGenome(i);
