@@ -1111,4 +1111,86 @@ TEST_F(ShotsTest, GridAndPlainLoopGiveTheSameWorld) {
   }
 }
 
+// The search through the cells tests the robots in the order of the cells and
+// takes the meetings in slot order afterwards; the walk tests them in slot order.
+// Each case is laid out at many places of a small field, so that the borders of
+// the cells fall between its robots in every way, and must hit the same robot
+// in both modes and leave the same world.
+TEST_F(ShotsTest, CellSearchHitsWhatTheWalkInSlotOrderHits) {
+  LiveSettings.FieldWidth = LiveSettings.FieldHeight = 2000;
+  // A robot `d` twips from the shot that comes straight at it at 100 twips per
+  // cycle (the shot stands still): with its radius of 60 it is met at
+  // tau = (d - 60) / 100.
+  struct Approaching {
+    int slot;
+    float dx, dy;  // unit direction from the shot; 0, 0: the shot sits at its centre
+    float d;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Approaching> robots;
+    int parent;    // owner of the shot
+    int expected;  // the robot hit
+  };
+  const std::vector<Case> cases = {
+      {"impacts within 0.4: the first in slot order wins",
+       {{9, -1, 0, 80}, {4, 1, 0, 95}, {6, 0, -1, 70}}, 1, 4},  // tau 0.2, 0.35, 0.1
+      {"later impacts: the earliest wins", {{3, 1, 0, 130}, {8, -1, 0, 110}, {5, 0, -1, 120}}, 1, 8},
+      {"inside a robot after a later impact", {{2, 1, 0, 120}, {7, 0, 0, 0}, {9, -1, 0, 70}}, 1, 7},
+      {"an impact within 0.4 before the robot it is inside", {{2, 1, 0, 90}, {7, 0, 0, 0}}, 1, 2},
+      {"equal times: the lower slot", {{8, 0, -1, 120}, {3, 0, 1, 120}, {5, -1, 0, 150}}, 1, 3},
+      {"the owner is passed over", {{4, 0, 0, 0}, {6, 1, 0, 110}, {2, -1, 0, 130}}, 4, 6},
+      {"nothing met", {{2, 1, 0, 200}, {3, 0, 1, 170}}, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int k = 0; k < 12; ++k) {
+      const float x0 = 600 + 29.0f * k, y0 = 700 + 23.0f * k;
+      SCOPED_TRACE(k);
+      std::vector<RobotRecord> robots[2];
+      std::vector<ShotRecord> shots[2];
+      for (bool reference : {false, true}) {
+        physicstest::ClearRobots();
+        ResetShots(50);
+        Buckets_Module::UseReferenceLoops = reference;
+        Robot(1, 1900, 1900);  // the owner of the shots, far away
+        for (const Approaching& a : c.robots) {
+          Robot(a.slot, x0 + a.dx * a.d, y0 + a.dy * a.d);
+          RobotTable[a.slot].Vel = Common::VecMake(-100 * a.dx, -100 * a.dy);
+        }
+        PlaceShot(1, MarkCell, x0, y0, 0, 0, static_cast<std::int16_t>(c.parent), 7);
+        Shots_Module::StepShots();
+        for (int slot = 2; slot <= 9; ++slot)
+          EXPECT_EQ(RobotTable[slot].MemoryCells[MarkCell], slot == c.expected ? 7 : 0) << "robot " << slot;
+        robots[reference].assign(RobotTable.begin(), RobotTable.begin() + 10);
+        shots[reference] = ShotTable;
+      }
+      EXPECT_TRUE(robots[0] == robots[1] && shots[0] == shots[1]) << "the modes part";
+    }
+  }
+}
+
+// A hit that grows its target's body widens the robot for the later shots of the
+// same update: a shot passing 65 twips from the centre of a robot of radius 60
+// meets it once an energy shot has made it larger, but not before.
+TEST_F(ShotsTest, LaterShotsOfAnUpdateMeetTheRadiusAnEarlierHitLeft) {
+  for (bool energyFirst : {true, false}) {
+    SCOPED_TRACE(energyFirst ? "energy shot first" : "energy shot last");
+    BothModes([&] {
+      physicstest::ClearRobots();
+      ResetShots(50);
+      Robot(1, 8000, 8000);  // the owner of the shots, far away
+      Robot(5, 1000, 1000);
+      const float before = RobotTable[5].Radius;
+      ShotRecord& energy = PlaceShot(energyFirst ? 1 : 2, ShotKind::Energy, 1000, 1000, 0, 0, 1, 0);
+      energy.Nrg = 32000;
+      PlaceShot(energyFirst ? 2 : 1, MarkCell, 950, 1065, 40, 0, 1, 7);
+      Shots_Module::StepShots();
+      ASSERT_LT(before, 65);
+      ASSERT_GT(RobotTable[5].Radius, 68) << "the energy shot grew the robot";
+      EXPECT_EQ(RobotTable[5].MemoryCells[MarkCell], energyFirst ? 7 : 0);
+    });
+  }
+}
+
 }  // namespace

@@ -146,20 +146,154 @@ void ShrinkAfterCompaction(std::int32_t packed) {
 // ---------------------------------------------------------------------------
 // Target search
 
-// The grid of the robots for one shot update. Robots do not move while the shots
-// are updated, so it is built once, at the first search of the pass.
-Buckets_Module::RobotGrid TargetGrid;
+// What the test of a shot against a robot reads of it, as the robot record
+// holds it.
+struct TargetBody {
+  float x = 0, y = 0;    // Pos
+  float vx = 0, vy = 0;  // Vel
+  float radius = 0;
+  std::int16_t slot = 0;
+  bool live = false;
+};
+
+TargetBody BodyOf(int slot, const RobotRecord& rob) {
+  return {rob.Pos.X, rob.Pos.Y, rob.Vel.X, rob.Vel.Y, rob.Radius, static_cast<std::int16_t>(slot), rob.Exist != 0};
+}
+
+// The robots a shot may meet, copied cell by cell over the field: a search reads
+// the few contiguous runs of the rows of cells around the shot and never touches
+// the robot records. Robots outside the field go to the border cells. Robots do
+// not move while the shots are updated, so the copy is made at the first search
+// of a shot update (again should HighestRobotSlot change); a hit changes what the
+// copy holds of its target only through the target's body (its radius), and the
+// target is copied again after every hit (Refresh).
+class TargetCells {
+ public:
+  void Invalidate() { built_ = false; }
+  bool BuiltFor(int highest) const { return built_ && highest_ == highest; }
+
+  // Copies the live robots of slots 1..highest whose position is finite; cells of
+  // about `side` twips (a positive, finite side).
+  void Build(int highest, double side) {
+    Layout(side, std::size_t(std::max(highest, 0)));
+    start_.assign(std::size_t(columns_) * rows_ + 1, 0);
+    cellOf_.assign(RobotTableSize, -1);
+    bodies_.resize(RobotTableSize);
+    for (int r = 1; r <= highest; ++r) {
+      const RobotRecord& rob = RobotTable[r];
+      if (!rob.Exist || !std::isfinite(rob.Pos.X) || !std::isfinite(rob.Pos.Y)) continue;
+      bodies_[std::size_t(r)] = BodyOf(r, rob);
+      cellOf_[std::size_t(r)] = Row(rob.Pos.Y) * columns_ + Column(rob.Pos.X);
+      ++start_[std::size_t(cellOf_[std::size_t(r)]) + 1];
+    }
+    for (std::size_t c = 1; c < start_.size(); ++c) start_[c] += start_[c - 1];
+    fill_.assign(start_.begin(), start_.end() - 1);
+    entries_.resize(std::size_t(start_.back()));
+    entryOf_.assign(RobotTableSize, -1);
+    for (int r = 1; r <= highest; ++r) {
+      const int cell = cellOf_[std::size_t(r)];
+      if (cell < 0) continue;
+      entryOf_[std::size_t(r)] = fill_[std::size_t(cell)]++;
+      entries_[std::size_t(entryOf_[std::size_t(r)])] = bodies_[std::size_t(r)];
+    }
+    highest_ = highest;
+    built_ = true;
+  }
+
+  // Copies again what the robot in `slot` holds now.
+  void Refresh(int slot) {
+    if (!built_ || slot < 1 || slot > highest_ || entryOf_[std::size_t(slot)] < 0) return;
+    const TargetBody body = BodyOf(slot, RobotTable[slot]);
+    TargetBody& entry = entries_[std::size_t(entryOf_[std::size_t(slot)])];
+    entry.vx = body.vx;
+    entry.vy = body.vy;
+    entry.radius = body.radius;
+    entry.live = body.live;
+  }
+
+  // Calls `visit(body)` for every robot of the cells that hold the square of
+  // half-side `reach` around (x, y), row by row; false, with nothing visited,
+  // when the point or the reach is not finite.
+  template <class Visit>
+  bool VisitSquare(double x, double y, double reach, Visit&& visit) const {
+    return ForEachRow(x, y, reach, [&](const TargetBody* begin, const TargetBody* end) {
+      for (const TargetBody* e = begin; e != end; ++e) visit(*e);
+    });
+  }
+
+ private:
+  // The cells of about `side` twips over the field, coarser when there would be
+  // more than a few per robot of `robots`.
+  void Layout(double side, std::size_t robots) {
+    const double width = LiveSettings.FieldWidth > 0 ? double(LiveSettings.FieldWidth) : 1.0;
+    const double height = LiveSettings.FieldHeight > 0 ? double(LiveSettings.FieldHeight) : 1.0;
+    const double most = std::max(1024.0, 4.0 * double(robots));
+    const double needed = std::ceil(width / side) * std::ceil(height / side);
+    if (needed > most) side *= std::sqrt(needed / most) * 1.0001;
+    side_ = side;
+    columns_ = std::max(1, int(std::ceil(width / side)));
+    rows_ = std::max(1, int(std::ceil(height / side)));
+  }
+  // Calls `run(begin, end)` for each row of the cells that hold the square of
+  // half-side `reach` around (x, y): the cells of a row lie side by side.
+  template <class Run>
+  bool ForEachRow(double x, double y, double reach, Run&& run) const {
+    if (!built_ || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(reach)) return false;
+    // A margin far beyond the rounding of the quick filter, so that no robot it
+    // lets through lies outside the cells.
+    const double r = std::max(0.0, reach) + 1.0 + 1e-6 * (std::fabs(x) + std::fabs(y) + std::fabs(reach));
+    const std::size_t c0 = std::size_t(Column(x - r)), c1 = std::size_t(Column(x + r));
+    for (int row = Row(y - r), last = Row(y + r); row <= last; ++row) {
+      const std::size_t first = std::size_t(row) * std::size_t(columns_);
+      run(entries_.data() + start_[first + c0], entries_.data() + start_[first + c1 + 1]);
+    }
+    return true;
+  }
+  int Column(double x) const { return Clamp(std::floor(x / side_), columns_); }
+  int Row(double y) const { return Clamp(std::floor(y / side_), rows_); }
+  static int Clamp(double c, int count) {
+    if (!(c >= 0)) return 0;
+    return c >= count ? count - 1 : int(c);
+  }
+
+  bool built_ = false;
+  int highest_ = 0;
+  double side_ = 1;
+  int columns_ = 1, rows_ = 1;
+  std::vector<int> start_;         // per cell: its first entry; one more for the end
+  std::vector<int> fill_;          // scratch of Build
+  std::vector<int> cellOf_;        // scratch of Build, per slot
+  std::vector<TargetBody> bodies_;  // scratch of Build, per slot
+  std::vector<TargetBody> entries_;
+  std::vector<int> entryOf_;  // per slot: its entry, -1 when not copied
+};
+
+TargetCells Targets;
 bool InShotPass = false;
-std::vector<std::int16_t> Candidates;
+
+// A robot the shot meets in this cycle.
+struct Meeting {
+  std::int16_t slot;
+  double tau;
+};
+std::vector<Meeting> Meetings;
+// Scratch of a search: the robots the quick filter lets through, and those of
+// them whose approach may cross.
+std::vector<const TargetBody*> InReach;
+struct Crossing {
+  std::int16_t slot;
+  double a, b, disc;
+};
+std::vector<Crossing> Crossings;
 
 struct PassScope {
   PassScope() {
-    TargetGrid.Invalidate();
+    Targets.Invalidate();
     InShotPass = true;
   }
   ~PassScope() {
     InShotPass = false;
-    TargetGrid.Invalidate();
+    Targets.Invalidate();
   }
 };
 
@@ -167,39 +301,74 @@ struct Sweep {
   double px, py;  // position after the field edges
   double vx, vy;  // velocity after the field edges
   double qx, qy;  // previous position, for the quick filter
+  double reach;   // ShotReach
   int parent;
   double best = 100;
   std::int16_t target = 0;
 };
 
-// The test of one robot; true when the search stops.
-bool TestRobot(Sweep& w, int r) {
-  const RobotRecord& rob = RobotTable[r];
-  if (!rob.Exist || r == w.parent) return false;
-  if (std::fabs(w.qx - rob.Pos.X) >= ShotReach || std::fabs(w.qy - rob.Pos.Y) >= ShotReach) return false;
-  const double radius = rob.Radius;
-  const double dx = w.px - rob.Pos.X;
-  const double dy = w.py - rob.Pos.Y;
+constexpr double NoMeeting = -1;
+
+// The quick filter: a robot centred at (x, y) may be met. Written as the
+// negation of "ShotReach or more" so that a NaN lets the robot through.
+bool WithinReach(const Sweep& w, double x, double y) {
+  return !((std::fabs(w.qx - x) >= w.reach) | (std::fabs(w.qy - y) >= w.reach));
+}
+
+// The shot against the robot at (x, y) with velocity (vx, vy): where it starts
+// (d², whether inside), and the quadratic in the fraction of this cycle's motion
+// whose roots are where it crosses the robot's circle (|w|², d.w, discriminant).
+struct Approach {
+  bool inside;
+  bool mayCross;  // the roots are real and the shot moves against the robot
+  double a, b, disc;
+};
+
+Approach ApproachOf(const Sweep& w, double x, double y, double vx, double vy, double radius) {
+  const double dx = w.px - x;
+  const double dy = w.py - y;
   const double dd = dx * dx + dy * dy;
-  if (std::sqrt(dd) < radius) {
-    w.target = static_cast<std::int16_t>(r);
-    w.best = 0;
-    return true;
-  }
-  const double wx = w.vx - rob.Vel.X;
-  const double wy = w.vy - rob.Vel.Y;
+  // dd < radius² first spares most square roots: radius² of a float is exact
+  // in a double and the square root is rounded correctly, hence monotone, so
+  // sqrt(dd) < radius cannot hold unless dd < radius².
+  const bool inside = dd < radius * radius && std::sqrt(dd) < radius;
+  const double wx = w.vx - vx;
+  const double wy = w.vy - vy;
   const double a = wx * wx + wy * wy;
-  if (a == 0) return false;
   const double b = dx * wx + dy * wy;
   const double disc = b * b - a * (dd - radius * radius);
-  if (disc < 0) return false;
+  const bool mayCross = (a != 0) & !(disc < 0);
+  return {inside, mayCross, a, b, disc};
+}
+
+// The smaller root within (0, 1), both bounds left out, of an approach that may
+// cross; NoMeeting when neither lies there.
+double CrossingTime(double a, double b, double disc) {
   const double root = std::sqrt(disc);
   const double t1 = (-b - root) / a;
   const double t2 = (-b + root) / a;
   const bool first = t1 > 0 && t1 < 1;
   const bool second = t2 > 0 && t2 < 1;
-  if (!first && !second) return false;
-  const double tau = first && second ? std::min(t1, t2) : (first ? t1 : t2);
+  if (!first && !second) return NoMeeting;
+  return first && second ? std::min(t1, t2) : (first ? t1 : t2);
+}
+
+// Where in this cycle's motion the shot meets the robot at (x, y) with velocity
+// (vx, vy): 0 when the shot is inside it already, the crossing time, or
+// NoMeeting.
+double MeetTime(const Sweep& w, double x, double y, double vx, double vy, double radius) {
+  const Approach ap = ApproachOf(w, x, y, vx, vy, radius);
+  if (ap.inside) return 0;
+  return ap.mayCross ? CrossingTime(ap.a, ap.b, ap.disc) : NoMeeting;
+}
+
+// Robot r, met at tau, taken into the search; true when the search stops.
+bool TakeMeeting(Sweep& w, int r, double tau) {
+  if (tau == 0) {
+    w.target = static_cast<std::int16_t>(r);
+    w.best = 0;
+    return true;
+  }
   if (tau < w.best) {
     w.best = tau;
     w.target = static_cast<std::int16_t>(r);
@@ -207,15 +376,78 @@ bool TestRobot(Sweep& w, int r) {
   return w.best <= 0.4;
 }
 
-// The robots the quick filter may pass, in ascending slot order; false when the
-// grid cannot answer and every slot is to be walked.
-bool GridCandidates(const Sweep& w, int highest) {
-  if (!InShotPass || Buckets_Module::UseReferenceLoops) return false;
-  if (!TargetGrid.Built() || TargetGrid.BuiltHighest() != highest) {
-    const double cell = std::isfinite(ShotReach) && ShotReach > 0 ? double(ShotReach) : 0.0;
-    TargetGrid.Build(cell);
+// The test of one robot in the walk over the slots; true when the search stops.
+bool TestRobot(Sweep& w, int r) {
+  const RobotRecord& rob = RobotTable[r];
+  if (!rob.Exist || r == w.parent || !WithinReach(w, rob.Pos.X, rob.Pos.Y)) return false;
+  const double tau = MeetTime(w, rob.Pos.X, rob.Pos.Y, rob.Vel.X, rob.Vel.Y, rob.Radius);
+  return tau != NoMeeting && TakeMeeting(w, r, tau);
+}
+
+void RefreshTarget(std::int16_t t) {
+  if (InShotPass) Targets.Refresh(t);
+}
+
+// The meetings of the shot with the robots the copy holds near it, in no order
+// of slots; false when the copy cannot answer. First the robots the quick
+// filter lets through, then their approaches, both decided without branches
+// (which robots pass follows no pattern), and last the few that may cross.
+bool FindMeetings(const Sweep& w) {
+  const TargetBody** inReach = InReach.data();
+  std::size_t reached = 0;
+  const bool answered = Targets.VisitSquare(w.qx, w.qy, w.reach, [&](const TargetBody& b) {
+    inReach[reached] = &b;
+    reached += b.live & (b.slot != w.parent) & WithinReach(w, b.x, b.y);
+  });
+  if (!answered) return false;
+  Meetings.clear();
+  std::size_t crossing = 0;
+  for (std::size_t k = 0; k < reached; ++k) {
+    const TargetBody& b = *inReach[k];
+    const Approach ap = ApproachOf(w, b.x, b.y, b.vx, b.vy, b.radius);
+    if (ap.inside) {
+      Meetings.push_back({b.slot, 0});
+      continue;
+    }
+    Crossings[crossing] = {b.slot, ap.a, ap.b, ap.disc};
+    crossing += ap.mayCross;
   }
-  return TargetGrid.Near(w.qx, w.qy, ShotReach, 0, highest, Candidates);
+  for (std::size_t k = 0; k < crossing; ++k) {
+    const Crossing& c = Crossings[k];
+    const double tau = CrossingTime(c.a, c.b, c.disc);
+    if (tau != NoMeeting) Meetings.push_back({c.slot, tau});
+  }
+  return true;
+}
+
+// The search through the copy of the robots; false when it cannot answer and
+// every slot is to be walked.
+//
+// The walk over the slots in ascending order changes what it holds only at the
+// robots the shot meets, and what a robot gives (inside, a crossing at tau, or
+// nothing) depends on the shot and that robot alone. So the robots may be tested
+// in any order: the meetings, taken afterwards in slot order through the same
+// rule, end where the walk ends (equal times included: the lower slot stays).
+// The robots visited are all those the quick filter can let through: the cells
+// cover the reach and a margin. Robots of a slot above `highest`, not live or
+// with a position that is not finite are never met by the walk (NaN fails the
+// crossing tests, an infinite place the quick filter), and the copy leaves them
+// out.
+bool SearchThroughCells(Sweep& w, int highest) {
+  if (!InShotPass || Buckets_Module::UseReferenceLoops || !std::isfinite(ShotReach) || !(ShotReach > 0))
+    return false;
+  if (!Targets.BuiltFor(highest)) {
+    Targets.Build(highest, double(ShotReach) / 2);
+    // Room for every robot, so that the lists never grow inside a cycle.
+    Meetings.reserve(RobotTableSize);
+    InReach.resize(RobotTableSize);
+    Crossings.resize(RobotTableSize);
+  }
+  if (!FindMeetings(w)) return false;
+  std::sort(Meetings.begin(), Meetings.end(), [](const Meeting& p, const Meeting& q) { return p.slot < q.slot; });
+  for (const Meeting& m : Meetings)
+    if (TakeMeeting(w, m.slot, m.tau)) break;
+  return true;
 }
 
 // One axis of the field edges: a shot wraps round, or is put back on the edge
@@ -325,6 +557,20 @@ void SubstanceShotHit(std::int32_t shot, std::int16_t t) {
   }
 }
 
+// A hit reads and writes its target's record in places far apart: its age and
+// ancestry, energy and body, substances, name, sense cells, and the cells a
+// return shot reads. Asked for all at once, they come from memory together
+// rather than one after another.
+void PrefetchTarget(std::int16_t t) {
+  const RobotRecord& r = RobotTable[t];
+  for (const void* p : {static_cast<const void*>(&r.Exist), static_cast<const void*>(&r.Aim),
+                        static_cast<const void*>(&r.Nrg), static_cast<const void*>(&r.Poison),
+                        static_cast<const void*>(&r.Age), static_cast<const void*>(&r.FName),
+                        static_cast<const void*>(&r.MemoryCells[SenseCell::shflav]),
+                        static_cast<const void*>(&r.MemoryCells[PLocCell])})
+    __builtin_prefetch(p, 1);
+}
+
 // A robot at most one cycle old is not hit by a shot of its parent.
 bool PassesThroughNewborn(const ShotRecord& s, std::int16_t t) {
   const RobotRecord& r = RobotTable[t];
@@ -347,6 +593,7 @@ void Hit(std::int32_t shot, std::int16_t t) {
   ShotRecord& s = ShotTable[shot];
   Senses::SenseShotHit(t, Numbers::ToInt32(s.OldPos.X), Numbers::ToInt32(s.OldPos.Y), s.ShotType);
   s.Flash = -1;
+  RefreshTarget(t);
 }
 
 void StepShot(std::int32_t i) {
@@ -365,6 +612,7 @@ void StepShot(std::int32_t i) {
   }
   std::int16_t t = 0;
   if (ShotTable[i].ShotType != ShotKind::DeathParticle && !ShotTable[i].Stored) t = FindShotTarget(i);
+  if (t > 0) PrefetchTarget(t);
   if (t > 0 && !PassesThroughNewborn(ShotTable[i], t)) Hit(i, t);
 
   if (ObstacleCount > 0) {
@@ -546,12 +794,9 @@ std::int16_t FindShotTarget(std::int32_t shot) {
   if (shot < 1 || shot > ShotCapacity || shot >= static_cast<std::int32_t>(ShotTable.size())) return 0;
   ShotRecord& s = ShotTable[shot];
   ApplyFieldEdges(s);
-  Sweep w{s.Pos.X, s.Pos.Y, s.Vel.X, s.Vel.Y, s.OldPos.X, s.OldPos.Y, s.Parent};
+  Sweep w{s.Pos.X, s.Pos.Y, s.Vel.X, s.Vel.Y, s.OldPos.X, s.OldPos.Y, ShotReach, s.Parent};
   const int highest = std::clamp<int>(HighestRobotSlot, 0, MaxRobotSlot);
-  if (GridCandidates(w, highest)) {
-    for (const std::int16_t r : Candidates)
-      if (TestRobot(w, r)) break;
-  } else {
+  if (!SearchThroughCells(w, highest)) {
     for (int r = 1; r <= highest; ++r)
       if (TestRobot(w, r)) break;
   }
