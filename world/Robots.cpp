@@ -274,10 +274,20 @@ void PassDRobot(std::int16_t t, std::int64_t& energy) {
   }
 }
 
+// The passes wait mostly for memory: a record spans 86 cache lines, the records
+// lie 5.5 KB apart, and nothing fetches them ahead by itself. So while a pass
+// updates one robot it asks for the lines it will read of the robot a few slots
+// on (see the end of this file). Fetching ahead changes no result.
+constexpr int FetchAhead = 2;
+void FetchForPassB(int slot);
+void FetchForPassC(int slot);
+void FetchForPassD(int slot);
+
 void PassB() {
   const int highest = HighestRobotSlot;
   for (int i = 1; i <= highest; ++i) {
     PumpBeforeSlot(i);
+    if (i + FetchAhead <= highest) FetchForPassB(i + FetchAhead);
     PassBRobot(static_cast<std::int16_t>(i));
   }
   Pump();
@@ -287,6 +297,7 @@ void PassC() {
   const int highest = HighestRobotSlot;
   for (int i = 1; i <= highest; ++i) {
     PumpBeforeSlot(i);
+    if (i + FetchAhead <= highest) FetchForPassC(i + FetchAhead);
     PassCRobot(static_cast<std::int16_t>(i));
   }
   Pump();
@@ -299,6 +310,7 @@ void PassD() {
   const Senses::VisionPass vision;
   for (int i = 1; i <= highest; ++i) {
     PumpBeforeSlot(i);
+    if (i + FetchAhead <= highest) FetchForPassD(i + FetchAhead);
     PassDRobot(static_cast<std::int16_t>(i), energy);
   }
   Pump();
@@ -1348,5 +1360,50 @@ void TestForDeath(std::int16_t robot) {
   // A full queue leaves the robot marked: it is tested and queued again next cycle.
   if (r.Dead) AddToDeathQueue(robot);
 }
+
+}  // namespace Robots
+
+// ---------------------------------------------------------------------------
+// What each pass of the robot update reads of a robot, one address in each cache
+// line it needs, so that the pass can ask for the lines ahead of time.
+
+namespace Robots {
+
+namespace {
+
+// Inlined: the compiler counts a prefetch as no effect and drops the call of a
+// function that only prefetches.
+[[gnu::always_inline]] inline void FetchLines(const RobotRecord& r, std::initializer_list<const void*> fields,
+                                              std::initializer_list<int> cells) {
+  for (const void* p : fields) __builtin_prefetch(p);
+  for (const int c : cells) __builtin_prefetch(&r.MemoryCells[std::size_t(c)]);
+}
+
+// Upkeep, edges, ties, forces, collisions, census.
+[[gnu::always_inline]] inline void FetchForPassB(int slot) {
+  const RobotRecord& r = RobotTable[std::size_t(slot)];
+  FetchLines(r, {&r.Exist, &r.Spin, &r.Ties[1], &r.Nrg, &r.NumTies, &r.Age, &r.FName, &r.DisableDNA},
+             {MotionCell::up, SenseCell::edge, UpkeepCell::fixpos, TieCell::tieloc, TieCell::readtie,
+              UpkeepCell::slime});
+}
+
+// Tie commands, turning, the virus and the gene count, motion.
+[[gnu::always_inline]] inline void FetchForPassC(int slot) {
+  const RobotRecord& r = RobotTable[std::size_t(slot)];
+  FetchLines(r, {&r.Exist, &r.Spin, &r.Ties[1], &r.Nrg, &r.Mass, &r.VirusTimer, &r.Dna, &r.Age, &r.DnaLength,
+                 &r.VirusShotIndex, &r.DisableDNA},
+             {MotionCell::up, MotionCell::velscalar, ShootCell::mkvirus, TieCell::tieang, TieCell::tieang1});
+}
+
+// Mutations, substances, waste, shots, body, reproduction, senses, ageing, death.
+[[gnu::always_inline]] inline void FetchForPassD(int slot) {
+  const RobotRecord& r = RobotTable[std::size_t(slot)];
+  FetchLines(r, {&r.Exist, &r.Spin, &r.Nrg, &r.Body, &r.Dead, &r.Dna, &r.Mutables, &r.Age, &r.FName,
+                 &r.DisableDNA},
+             {MotionCell::up, ReproCell, SenseCell::nrg, UpkeepCell::mkslime, UpkeepCell::mkshell,
+              SenseCell::eye1, SenseCell::eye1dir});
+}
+
+}  // namespace
 
 }  // namespace Robots
