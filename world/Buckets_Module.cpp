@@ -1,7 +1,6 @@
 #include "world/Buckets_Module.h"
 
 #include "settings/SettingsRecord.h"
-#include "world/Numbers.h"
 #include "world/Obstacles.h"
 #include "world/Robots.h"
 #include "world/Senses.h"
@@ -265,7 +264,7 @@ constexpr double TwoPi = 2 * Pi;
 constexpr int EyeCount = 9;
 constexpr double EyeSpacing = Pi / 18;       // 10 degrees between neighbouring eyes
 constexpr double EyeHalfWidth = Pi / 36;     // 5 degrees: half an unwidened eye
-constexpr std::int64_t TurnUnits = 1256;     // DNA units of a full turn
+constexpr int TurnUnits = 1256;              // DNA units of a full turn
 constexpr double DirUnitsPerRadian = 200;    // eyeNdir
 constexpr double WidthUnitsPerRadian = 400;  // eyeNwidth widens each side
 constexpr double RangeUnit = 120;            // twips of reach per unit of range factor
@@ -316,13 +315,17 @@ double DirectionOf(double x, double y) {
 
 using EyeArcs = std::array<Arc, EyeCount>;
 
+// A cell's value in whole turns of TurnUnits taken away (the remainder keeps the
+// cell's sign).
+int PartOfTurn(std::int16_t cell) { return cell % TurnUnits; }
+
 // The arcs of the nine eyes (index 0 is eye1, 40 degrees left of the heading).
 EyeArcs ArcsOf(const RobotRecord& rob) {
   EyeArcs arcs;
   for (int k = 0; k < EyeCount; ++k) {
-    const double turn = double(Numbers::Mod(rob.MemoryCells[SenseCell::eye1dir + k], TurnUnits)) / DirUnitsPerRadian;
+    const double turn = double(PartOfTurn(rob.MemoryCells[SenseCell::eye1dir + k])) / DirUnitsPerRadian;
     const double c = IntoTurn(double(rob.Aim) + (4 - k) * EyeSpacing + turn);
-    double h = double(Numbers::Mod(rob.MemoryCells[SenseCell::eye1width + k], TurnUnits)) / WidthUnitsPerRadian;
+    double h = double(PartOfTurn(rob.MemoryCells[SenseCell::eye1width + k])) / WidthUnitsPerRadian;
     while (h < -EyeHalfWidth) h += Pi;
     while (h > Pi - EyeHalfWidth) h -= Pi;
     Arc& arc = arcs[static_cast<std::size_t>(k)];
@@ -424,7 +427,8 @@ std::vector<std::int16_t> nearbyObstacles;
 struct Sighting {
   double dx = 0, dy = 0, dist = 0, v = 0;
 };
-bool Sight(const RobotRecord& rob, float x, float y, float radius, std::int16_t rangeFactor, Sighting& s) {
+inline __attribute__((always_inline)) bool Sight(const RobotRecord& rob, float x, float y, float radius,
+                                                 std::int16_t rangeFactor, Sighting& s) {
   s.dx = double(x) - rob.Pos.X;
   s.dy = double(y) - rob.Pos.Y;
   s.dist = std::sqrt(s.dx * s.dx + s.dy * s.dy);
@@ -489,85 +493,123 @@ void EyesOnRobot(std::int16_t a, std::int16_t b, std::int16_t rangeFactor) {
 
 namespace {
 
-// The directions within which the eyes of a robot can take anything: one arc
-// (centre and half-width, directions as DirectionOf gives them) that holds every
-// eye's arc, the circle less the widest gap between them; `all` when no gap is
-// left. The arc is widened by a margin far beyond the rounding of the arcs.
+// The width of an arc, counter-clockwise from its start.
+double WidthOf(const Arc& arc) { return arc.from <= arc.to ? arc.to - arc.from : arc.to - arc.from + TwoPi; }
+
+// A direction brought within -pi..pi by a whole turn, for one within -2pi..2pi.
+double WithinHalfTurn(double a) { return a - TwoPi * (double(a > Pi) - double(a < -Pi)); }
+
+// The eyes of a robot as a look through the grid tests them: a cone of directions
+// (as DirectionOf gives them) that holds every eye's arc, and each arc as the
+// directions `lo`..`hi` from the cone's centre. The cone is widened by a margin far
+// beyond the rounding of the arcs; `all` when it would take in every direction.
 struct FieldOfView {
   bool all = true;
-  double centreX = 1, centreY = 0;  // unit vector of the centre, y counter-clockwise
-  double halfWidth = Pi;
+  double centre = 0;                // within 0..2pi
+  double centreX = 1, centreY = 0;  // its unit vector, y counter-clockwise
+  double cosHalf = -1, sinHalf = 0;
+  std::array<double, EyeCount> lo{}, hi{};
+
+  // Whether a disc of radius rho at offset (dx, dy) from the eyes (field
+  // coordinates, y down) may meet the cone. For a point P at angle phi from the
+  // centre, f = |P x u| cos(half) - (P . u) sin(half) = |P| sin(phi - half) is no
+  // more than 0 inside the cone and no more than P's distance from it outside, so a
+  // disc that meets the cone has f <= rho. (f changes by at most the distance P
+  // moves, which lets a cell stand in for the discs it holds.)
+  bool MayMeet(double dx, double dy, double rho) const {
+    const double across = std::fabs(dx * centreY + dy * centreX);
+    const double along = dx * centreX - dy * centreY;
+    return all | (across * cosHalf - along * sinHalf <= rho * (1 + 1e-9) + 1e-6);
+  }
+
+  // The eyes (bit k for eye k) whose arc may meet directions within `spread` of
+  // `theta` (within 0..2pi): every eye when the cone takes in everything or those
+  // directions reach round behind it, where the arcs measured from the centre would
+  // wrap.
+  unsigned Near(double theta, double spread) const {
+    constexpr unsigned Every = (1u << EyeCount) - 1;
+    const double at = WithinHalfTurn(theta - centre);
+    if (all | (std::fabs(at) + spread > Pi - 1e-6)) return Every;
+    unsigned near = 0;
+    for (int k = 0; k < EyeCount; ++k)
+      near |= unsigned((at - spread <= hi[static_cast<std::size_t>(k)]) & (at + spread >= lo[static_cast<std::size_t>(k)]))
+              << k;
+    return near;
+  }
 };
 
+// The cone from the least to the greatest direction the arcs reach, each arc
+// measured from the middle of the middle eye (its start within -pi..pi of it).
 FieldOfView FieldOfViewOf(const EyeArcs& arcs) {
   constexpr double Margin = 1e-6;
-  std::array<double, EyeCount> start{}, width{};
+  const Arc& middle = arcs[EyeCount / 2];
+  const double middleAt = middle.from + WidthOf(middle) / 2;
+  const double reference = middleAt >= TwoPi ? middleAt - TwoPi : middleAt;
+  FieldOfView fov;
+  double lo = 0, hi = 0;
   for (int k = 0; k < EyeCount; ++k) {
     const Arc& arc = arcs[static_cast<std::size_t>(k)];
-    start[static_cast<std::size_t>(k)] = arc.from;
-    width[static_cast<std::size_t>(k)] = arc.from <= arc.to ? arc.to - arc.from : arc.to - arc.from + TwoPi;
+    const double from = WithinHalfTurn(arc.from - reference);
+    fov.lo[static_cast<std::size_t>(k)] = from;
+    fov.hi[static_cast<std::size_t>(k)] = from + WidthOf(arc);
+    lo = std::min(lo, fov.lo[static_cast<std::size_t>(k)]);
+    hi = std::max(hi, fov.hi[static_cast<std::size_t>(k)]);
   }
-  // Counter-clockwise from p to the start of arc j, 0 when p lies on arc j.
-  const auto gapTo = [&](double p, int j) {
-    double d = start[static_cast<std::size_t>(j)] - p;
-    d -= TwoPi * std::floor(d / TwoPi);  // within 0..2pi
-    const double back = TwoPi - d;       // how far p lies past the start
-    if (d == 0 || back <= width[static_cast<std::size_t>(j)]) return 0.0;
-    return d;
-  };
-  double widest = 0, gapStart = 0;
+  const double half = (hi - lo) / 2 + Margin;
+  if (half >= Pi) return fov;
+  const double middleOfView = (lo + hi) / 2;
   for (int k = 0; k < EyeCount; ++k) {
-    const double end = start[static_cast<std::size_t>(k)] + width[static_cast<std::size_t>(k)];
-    double gap = TwoPi;
-    for (int j = 0; j < EyeCount && gap > 0; ++j)
-      if (j != k || width[static_cast<std::size_t>(k)] > 0) gap = std::min(gap, j == k ? TwoPi - width[static_cast<std::size_t>(k)] : gapTo(end, j));
-    if (gap > widest) {
-      widest = gap;
-      gapStart = end;
-    }
+    fov.lo[static_cast<std::size_t>(k)] -= middleOfView + Margin;
+    fov.hi[static_cast<std::size_t>(k)] -= middleOfView - Margin;
   }
-  FieldOfView fov;
-  const double half = (TwoPi - widest) / 2 + Margin;
-  if (widest <= 2 * Margin || half >= Pi) return fov;
-  const double centre = gapStart + widest + (TwoPi - widest) / 2;
+  const double centre = reference + middleOfView;
   fov.all = false;
+  fov.centre = centre < 0 ? centre + TwoPi : centre >= TwoPi ? centre - TwoPi : centre;
   fov.centreX = std::cos(centre);
   fov.centreY = std::sin(centre);
-  fov.halfWidth = half;
+  fov.cosHalf = std::cos(half);
+  fov.sinHalf = std::sin(half);
   return fov;
 }
 
-// The candidates of the vision search, kept between looks.
-std::vector<std::int16_t> inView;
-
-}  // namespace
-
-namespace {
-
 // The direction of (x, y) as DirectionOf gives it, within 0..2pi, to within 2e-6
-// (a polynomial for the arc tangent, good to 1.7e-6 on 0..1).
+// (a polynomial for the arc tangent, good to 1.7e-6 on 0..1). The turns into the
+// right quarter are taken without branches: |k - a| is k - a for the k that turn
+// and a itself for k = 0.
 double ApproxDirection(double x, double y) {
   const double ax = std::fabs(x), ay = std::fabs(y);
   if (ax == 0 && ay == 0) return 0;
-  const double t = ax >= ay ? ay / ax : ax / ay;
+  const double t = std::min(ax, ay) / std::max(ax, ay);
   const double t2 = t * t;
   double a = t * (0.99997726 +
                   t2 * (-0.33262347 + t2 * (0.19354346 + t2 * (-0.11643287 + t2 * (0.05265332 + t2 * -0.01172120)))));
-  if (ay > ax) a = Pi / 2 - a;
+  a = std::fabs(Pi / 2 * double(ay > ax) - a);
   // (x, -y) counter-clockwise from the x axis.
-  if (x < 0) a = Pi - a;
-  if (y > 0) a = TwoPi - a;
-  return a;
+  a = std::fabs(Pi * double(x < 0) - a);
+  return std::fabs(TwoPi * double(y > 0) - a);
 }
 
-// An eye's arc as its centre and half-width.
-struct EyeSpan {
-  double centre = 0, half = 0;
-};
+// The arc a robot of the given radius covers, lying where `sight` says, with the
+// ends CoveredArc gives it taken through ApproxDirection: each within 2e-6 of the
+// exact end. False when the robot's disc holds the eyes (its rim points may then
+// lie anywhere around them) or an end lies within Slack of 0 or 2pi or of the other
+// end.
+constexpr double Slack = 1e-5;
+bool RoughCoveredArc(const Sighting& sight, float radius, Arc& arc) {
+  if (!(sight.dist > radius)) return false;
+  const double dx = sight.dx, dy = sight.dy, ux = dx / sight.dist, uy = dy / sight.dist, r = radius;
+  arc = {ApproxDirection(dx - r * uy, dy + r * ux), ApproxDirection(dx + r * uy, dy - r * ux)};
+  const auto inside = [](double e) { return (e >= Slack) & (e <= TwoPi - Slack); };
+  return inside(arc.from) & inside(arc.to) & (std::fabs(arc.from - arc.to) > Slack);
+}
 
-}  // namespace
-
-namespace {
+// Overlap compares the ends of the two arcs with each other and the target's ends
+// with each other; when no end of the rough target lies within Slack of an end of
+// the eye, each comparison comes out the same for the exact target as for it.
+bool ClearOf(const Arc& eye, const Arc& rough) {
+  return (std::fabs(rough.from - eye.from) > Slack) & (std::fabs(rough.from - eye.to) > Slack) &
+         (std::fabs(rough.to - eye.from) > Slack) & (std::fabs(rough.to - eye.to) > Slack);
+}
 
 // The robots the focus eye has taken in during a look through the grid, with
 // their values, while they could still decide what it names.
@@ -577,162 +619,80 @@ struct FocusTake {
 };
 std::vector<FocusTake> focusTakes;
 
-}  // namespace
-
-bool EyesThroughGrid(std::int16_t a, const RobotGrid& grid, int last, std::int16_t rangeFactor) {
-  if (!IsRobotSlot(a)) return false;
-  RobotRecord& rob = RobotTable[a];
-  auto& cells = rob.MemoryCells;
-  if (rob.SeenIndex != 0 || rob.SeenKind != 0 || cells[SenseCell::eyef] != 0) return false;
-  for (int k = 0; k < EyeCount; ++k)
-    if (cells[SenseCell::eye1 + k] != 0) return false;
-
-  const double ox = rob.Pos.X, oy = rob.Pos.Y;
-  const double range = rangeFactor * RangeUnit;
-  const double maxRadius = grid.MaxRadius();
-  const EyeArcs arcs = CachedArcsOf(rob);
-  std::array<EyeSpan, EyeCount> spans;
-  for (int k = 0; k < EyeCount; ++k) {
-    const Arc& arc = arcs[static_cast<std::size_t>(k)];
-    const double width = arc.from <= arc.to ? arc.to - arc.from : arc.to - arc.from + TwoPi;
-    spans[static_cast<std::size_t>(k)] = {arc.from + width / 2, width / 2};
+// One robot's look through the grid: what its eyes have taken in so far, and what
+// follows from it for the robots not yet looked at.
+//
+// What each eye has taken in is the largest value (0 for none: no value of 0 or
+// less is ever taken), and a robot must give more than `above` to change what the
+// eye ends with: the largest itself, or for the focus eye 1 less (a robot giving
+// less than v* - 1 is neither above c* nor rounds to it).
+class GridLook {
+ public:
+  GridLook(std::int16_t a, const RobotGrid& grid, int last, std::int16_t rangeFactor)
+      : a_(a),
+        rob_(RobotTable[a]),
+        last_(last),
+        rangeFactor_(rangeFactor),
+        ox_(rob_.Pos.X),
+        oy_(rob_.Pos.Y),
+        range_(rangeFactor * RangeUnit),
+        maxRadius_(grid.MaxRadius()),
+        halfCell_(grid.CellSize() / 2),
+        cellReach_(grid.CellSize() * std::sqrt(0.5) + maxRadius_),
+        arcs_(ArcsOf(rob_)),
+        fov_(FieldOfViewOf(arcs_)),
+        focus_(FocusEye(rob_)) {
+    lowered_[static_cast<std::size_t>(focus_)] = 1.000001;
+    Refresh();
+    focusTakes.clear();
+    // Room for a take of every robot, so that the list never grows inside a cycle.
+    if (focusTakes.capacity() < std::size_t(RobotTableSize)) focusTakes.reserve(RobotTableSize);
   }
-  const int focus = FocusEye(rob);
 
-  // A robot at least four of the largest radii away covers at most asin(1/4) to
-  // each side of its centre; nearer ones are always looked at.
-  const FieldOfView fov = FieldOfViewOf(arcs);
-  const double nearby = 4 * maxRadius;
-  const double limit = fov.halfWidth + std::asin(0.25);
-  const bool everywhere = fov.all || !(limit < Pi);
-  const double cosLimit = std::cos(limit);
-  const double cos2 = cosLimit * cosLimit;
-  const bool narrow = cosLimit >= 0;
-  // Within reach and in view, with margins for the rounding of the exact tests.
-  const auto inSight = [&](double dx, double dy, double d2, float radius) __attribute__((always_inline)) {
-    const double reach = range + radius;
+  // How far the search reaches: the range and the largest radius.
+  double Reach() const { return range_ + maxRadius_; }
+
+  // A cell is passed over when every robot disc in it lies within the disc of
+  // radius h + maxRadius about its centre (h its half-diagonal) and that disc misses
+  // the field of view, or when its nearest point lies too far for any robot in it
+  // to give more than `lowest_` (farCell2_). The look ends at the first cell whose
+  // least distance is that far.
+  RobotGrid::CellStep Step(double least, double cx, double cy, bool border) const {
+    using CellStep = RobotGrid::CellStep;
+    if (least * least >= farCell2_) return CellStep::Stop;
+    if (border) return CellStep::Search;
+    const double ex = std::fabs(cx) - halfCell_, ey = std::fabs(cy) - halfCell_;
+    const double nx = ex > 0 ? ex : 0, ny = ey > 0 ? ey : 0;
+    const bool near = nx * nx + ny * ny < farCell2_;
+    return near & fov_.MayMeet(cx, cy, cellReach_) ? CellStep::Search : CellStep::Skip;
+  }
+
+  __attribute__((always_inline)) void Visit(int b, float x, float y, float radius) {
+    const double dx = double(x) - ox_, dy = double(y) - oy_, d2 = dx * dx + dy * dy;
+    // Within reach, near enough to give more than `lowest_`, and in view, with
+    // margins for the rounding of the exact tests; decided without branches, as
+    // most robots fail one test or another in no pattern.
+    const double reach = range_ + radius, t = far_ + radius;
     const bool inReach = d2 <= reach * reach * (1 + 1e-9) + 1e-6;
-    // The angle between the centre of view and the robot's centre against the
-    // limit, through its cosine; the y axis of the directions points up.
-    const double dot = dx * fov.centreX - dy * fov.centreY;
-    const bool ahead = dot >= 0, wide = dot * dot >= cos2 * d2;
-    const bool inView = narrow ? (ahead & wide) : (ahead | !wide);
-    return inReach & (everywhere | (d2 < nearby * nearby) | inView);
-  };
-
-  // A cell is searched when a robot in it may lie nearer than `nearby`, or when
-  // its centre is in view, the limit widened by what its half-diagonal h covers
-  // from afar: asin(1/3) from 3 h on, asin(1/6) from 6 h on, asin(1/12) from 12 h
-  // on (and nearer than 3 h it is searched).
-  struct Band {
-    double from2, cos2;
-    bool narrow, all;
-  };
-  std::array<Band, 3> bands{};
-  const double h = grid.CellSize() * std::sqrt(0.5);
-  const double ratios[3] = {12, 6, 3};
-  for (int k = 0; k < 3; ++k) {
-    const double l = limit + std::asin(1 / ratios[k]) + 1e-6;
-    const double c = std::cos(l);
-    bands[static_cast<std::size_t>(k)] = {ratios[k] * h * ratios[k] * h, c * c, c >= 0, !(l < Pi)};
-  }
-  const double closeCell = (nearby + h) * (nearby + h) * (1 + 1e-9) + 1;
-  const auto acceptCell = [&](double left, double top, double right, double bottom) {
-    if (everywhere || !std::isfinite(left + top + right + bottom)) return true;
-    const double cx = (left + right) / 2 - ox, cy = (top + bottom) / 2 - oy;
-    const double d2 = cx * cx + cy * cy;
-    if (d2 < closeCell) return true;
-    for (const Band& band : bands) {
-      if (d2 < band.from2) continue;
-      if (band.all) return true;
-      const double dot = cx * fov.centreX - cy * fov.centreY;
-      const bool ahead = dot >= 0, wide = dot * dot >= band.cos2 * d2;
-      return band.narrow ? (ahead && wide) : (ahead || !wide);
-    }
-    return true;  // near
-  };
-
-  // What each eye has taken in so far: the largest value (0 for none: no value of
-  // 0 or less is ever taken), and the value a robot must exceed to change what the
-  // eye ends with: the largest itself, or for the focus eye 1 less (a robot giving
-  // less than v* - 1 is neither above c* nor rounds to it).
-  std::array<double, EyeCount> best{};
-  std::array<double, EyeCount> above{};
-  double lowest = 0;  // the least of `above`
-  double far = 0;     // above 0: from this distance plus its radius on, a robot gives no more than `lowest`
-  const auto refresh = [&] {
-    for (int k = 0; k < EyeCount; ++k)
-      above[static_cast<std::size_t>(k)] = best[static_cast<std::size_t>(k)] - (k == focus ? 1.000001 : 0.0);
-    lowest = *std::min_element(above.begin(), above.end());
-    far = lowest > 0 ? ValueScale / lowest * (1 + 1e-9) - GapOffset + rob.Radius : 0;
-  };
-  refresh();
-  focusTakes.clear();
-  // Room for a take of every robot, so that the list never grows inside a cycle.
-  if (focusTakes.capacity() < std::size_t(RobotTableSize)) focusTakes.reserve(RobotTableSize);
-
-  const auto visit = [&](int b, float x, float y, float radius) __attribute__((always_inline)) {
-    if (b == a || b > last || !IsRobotSlot(b)) return;
-    const double dx = double(x) - ox, dy = double(y) - oy, d2 = dx * dx + dy * dy;
-    if (!inSight(dx, dy, d2, radius)) return;
-    if (lowest > 0) {
-      const double t = far + radius;
-      if (t > 0 && d2 >= t * t * (1 + 1e-9) + 1e-6) return;
-    }
+    const bool nearEnough = !(t > 0) | (d2 < t * t * (1 + 1e-9) + 1e-6);
+    if (!(inReach & nearEnough & fov_.MayMeet(dx, dy, radius) & (b != a_) & (b <= last_)) || !IsRobotSlot(b)) return;
     Sighting sight;
-    if (!Sight(rob, x, y, radius, rangeFactor, sight)) return;
-    const double v = sight.v;
-    if (!(v > lowest)) return;
-    // An eye it could change and whose arc it may meet: its own arc spans atan(r / d)
-    // (at most r / d) to each side of its centre.
-    const double theta = ApproxDirection(sight.dx, sight.dy);
-    const double spread = (sight.dist > 0 ? radius / sight.dist : Pi) + 1e-5;
-    bool maybe = false;
-    for (int k = 0; k < EyeCount && !maybe; ++k) {
-      if (!(v > above[static_cast<std::size_t>(k)])) continue;
-      const EyeSpan& e = spans[static_cast<std::size_t>(k)];
-      double apart = theta - e.centre;
-      apart -= TwoPi * std::floor(apart / TwoPi + 0.5);
-      maybe = std::fabs(apart) <= spread + e.half + 1e-5;
-    }
-    if (!maybe) return;
-    const Arc covered = CoveredArc(sight, radius);
-    std::array<bool, EyeCount> takes{};
-    bool any = false;
-    for (int k = 0; k < EyeCount; ++k) {
-      takes[static_cast<std::size_t>(k)] =
-          v > above[static_cast<std::size_t>(k)] && Overlap(arcs[static_cast<std::size_t>(k)], covered);
-      any = any || takes[static_cast<std::size_t>(k)];
-    }
-    if (!any) return;
-    if (!LiveSettings.ShapesSeeThrough && ObstacleCount > 0 && SightBlocked(a, static_cast<std::int16_t>(b))) return;
-    bool raised = false;
-    for (int k = 0; k < EyeCount; ++k) {
-      if (!takes[static_cast<std::size_t>(k)]) continue;
-      if (k == focus) focusTakes.push_back({static_cast<std::int16_t>(b), v});
-      if (v > best[static_cast<std::size_t>(k)]) {
-        best[static_cast<std::size_t>(k)] = v;
-        raised = true;
-      }
-    }
-    if (raised) refresh();
-  };
-  // Robots beyond `gap` give at most ValueScale / (gap - own radius - largest
-  // radius + GapOffset); the look ends once that is no more than every eye's
-  // `above`.
-  const auto ringStart = [&](double gap) {
-    const double den = gap - double(rob.Radius) - maxRadius + GapOffset;
-    if (!(den > 0)) return true;
-    const double bound = std::min(ValueScale / den, MaxValue) * (1 + 1e-9);
-    return !(bound <= lowest);
-  };
-  if (!grid.VisitRings(ox, oy, range + maxRadius, acceptCell, ringStart, visit)) return false;
+    if (!Sight(rob_, x, y, radius, rangeFactor_, sight) || !(sight.v > lowest_)) return;
+    const unsigned eyes = EyesTaking(sight, radius);
+    if (eyes == 0) return;
+    if (!LiveSettings.ShapesSeeThrough && ObstacleCount > 0 && SightBlocked(a_, static_cast<std::int16_t>(b))) return;
+    Take(b, sight.v, eyes);
+  }
 
-  for (int k = 0; k < EyeCount; ++k)
-    if (best[static_cast<std::size_t>(k)] > 0)
-      cells[SenseCell::eye1 + k] = Robots::ClampInt(best[static_cast<std::size_t>(k)]);
-  if (best[static_cast<std::size_t>(focus)] > 0) {
-    const std::int16_t c = Robots::ClampInt(best[static_cast<std::size_t>(focus)]);
+  // The eye cells, eyef and SeenIndex as the walk in slot order leaves them.
+  void Finish() {
+    auto& cells = rob_.MemoryCells;
+    for (int k = 0; k < EyeCount; ++k)
+      if (best_[static_cast<std::size_t>(k)] > 0)
+        cells[SenseCell::eye1 + k] = Robots::ClampInt(best_[static_cast<std::size_t>(k)]);
+    const double focusBest = best_[static_cast<std::size_t>(focus_)];
+    if (!(focusBest > 0)) return;
+    const std::int16_t c = Robots::ClampInt(focusBest);
     int highestAbove = 0, lowestAt = 0;
     for (const FocusTake& t : focusTakes) {
       if (t.v > c)
@@ -740,9 +700,113 @@ bool EyesThroughGrid(std::int16_t a, const RobotGrid& grid, int last, std::int16
       else if (Robots::ClampInt(t.v) == c && (lowestAt == 0 || t.slot < lowestAt))
         lowestAt = t.slot;
     }
-    rob.SeenIndex = highestAbove > 0 ? highestAbove : lowestAt;
+    rob_.SeenIndex = highestAbove > 0 ? highestAbove : lowestAt;
     cells[SenseCell::eyef] = c;
   }
+
+ private:
+  // The eyes (bit k for eye k) that take in a robot of the given radius lying where
+  // `sight` says: those it could change whose arc meets its arc. Only the eyes whose
+  // arc lies near the direction of its centre need the test (its arc spans atan(r /
+  // d), at most r / d, to each side); they are decided on its rough arc where that
+  // decides as the exact one would (which costs no arc tangent), otherwise on the
+  // exact arc.
+  unsigned EyesTaking(const Sighting& sight, float radius) const {
+    unsigned open = 0;
+    for (int k = 0; k < EyeCount; ++k) open |= unsigned(sight.v > above_[static_cast<std::size_t>(k)]) << k;
+    const double spread = (sight.dist > 0 ? radius / sight.dist : Pi) + 2e-5;
+    const unsigned near = open & fov_.Near(ApproxDirection(sight.dx, sight.dy), spread);
+    if (near == 0) return 0;
+    Arc covered;
+    bool sure = RoughCoveredArc(sight, radius, covered);
+    for (unsigned m = near; m != 0 && sure; m &= m - 1) sure = ClearOf(arcs_[std::size_t(std::countr_zero(m))], covered);
+    if (!sure) covered = CoveredArc(sight, radius);
+    unsigned meets = 0;
+    for (unsigned m = near; m != 0; m &= m - 1) {
+      const int k = std::countr_zero(m);
+      meets |= unsigned(Overlap(arcs_[static_cast<std::size_t>(k)], covered)) << k;
+    }
+    return meets;
+  }
+
+  void Take(int b, double v, unsigned eyes) {
+    if ((eyes >> focus_) & 1) focusTakes.push_back({static_cast<std::int16_t>(b), v});
+    bool raised = false;
+    for (unsigned m = eyes; m != 0; m &= m - 1) {
+      double& best = best_[std::size_t(std::countr_zero(m))];
+      if (v > best) {
+        best = v;
+        raised = true;
+      }
+    }
+    if (raised) Refresh();
+  }
+
+  void Refresh() {
+    double lowest = Far;
+    for (int k = 0; k < EyeCount; ++k) {
+      const double above = best_[static_cast<std::size_t>(k)] - lowered_[static_cast<std::size_t>(k)];
+      above_[static_cast<std::size_t>(k)] = above;
+      lowest = above < lowest ? above : lowest;
+    }
+    lowest_ = lowest;
+    far_ = lowest > 0 ? ValueScale / lowest * (1 + 1e-9) - GapOffset + rob_.Radius : Far;
+    // A robot that gives more than lowest_ lies nearer than far_ plus its radius; a
+    // twip is kept to spare for the rounding of the binning.
+    const double t = 1 + (far_ + maxRadius_) * (1 + 1e-9);
+    farCell2_ = t > 1 ? t * t : Far;
+  }
+
+  static constexpr double Far = std::numeric_limits<double>::infinity();
+  const std::int16_t a_;
+  RobotRecord& rob_;
+  const int last_;
+  const std::int16_t rangeFactor_;
+  const double ox_, oy_, range_, maxRadius_, halfCell_, cellReach_;
+  const EyeArcs arcs_;
+  const FieldOfView fov_;
+  const int focus_;
+  std::array<double, EyeCount> best_{}, above_{};
+  std::array<double, EyeCount> lowered_{};  // what above_ takes off best_
+  double lowest_ = 0;  // the least of above_
+  double far_ = Far;   // from this distance plus its radius on, a robot gives no more than lowest_
+  // The square of a distance from which on no robot gives more than lowest_.
+  double farCell2_ = Far;
+};
+
+}  // namespace
+
+const std::vector<CellOffset>& CellOffsetsByDistance() {
+  static const std::vector<CellOffset> offsets = [] {
+    std::vector<CellOffset> all;
+    constexpr int Span = RobotGrid::MaxSpan;
+    all.reserve(std::size_t(2 * Span + 1) * (2 * Span + 1));
+    const auto gap = [](int d) { return std::max(std::abs(d) - 1, 0); };
+    for (int along = -Span; along <= Span; ++along)
+      for (int across = -Span; across <= Span; ++across)
+        all.push_back({across, along, std::sqrt(double(gap(across) * gap(across) + gap(along) * gap(along)))});
+    std::stable_sort(all.begin(), all.end(), [](const CellOffset& p, const CellOffset& q) { return p.least < q.least; });
+    return all;
+  }();
+  return offsets;
+}
+
+bool EyesThroughGrid(std::int16_t a, const RobotGrid& grid, int last, std::int16_t rangeFactor) {
+  if (!IsRobotSlot(a)) return false;
+  const RobotRecord& rob = RobotTable[a];
+  const auto& cells = rob.MemoryCells;
+  if (rob.SeenIndex != 0 || rob.SeenKind != 0 || cells[SenseCell::eyef] != 0) return false;
+  for (int k = 0; k < EyeCount; ++k)
+    if (cells[SenseCell::eye1 + k] != 0) return false;
+
+  GridLook look(a, grid, last, rangeFactor);
+  const bool answered = grid.VisitNearestFirst(
+      rob.Pos.X, rob.Pos.Y, look.Reach(),
+      [&](double least, double cx, double cy, bool border)
+          __attribute__((always_inline)) { return look.Step(least, cx, cy, border); },
+      [&](int b, float x, float y, float radius) __attribute__((always_inline)) { look.Visit(b, x, y, radius); });
+  if (!answered) return false;
+  look.Finish();
   return true;
 }
 

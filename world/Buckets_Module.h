@@ -68,18 +68,24 @@ class RobotGrid {
   bool NearIf(double x, double y, double reach, int after, int last, std::vector<std::int16_t>& out,
               AcceptCell&& acceptCell, Accept&& accept) const;
 
-  // Visits the robots of the cells Near would search around (x, y) ring by ring:
-  // first the cell of (x, y), then the cells one step away across or along, then
-  // two steps, and so on. Before each ring from the third on (ring n, n >= 2),
-  // `ringStart(gap)` is told a distance beyond which every robot of that ring and
-  // of the later ones lies ((n - 1) cell sides); it returns false to end the visit.
-  // `acceptCell` as for NearIf; `visit(slot, x, y, radius)` is called for every
-  // binned robot of the cells visited, with its binned position and radius, in no
-  // order of slots. False, with nothing visited, when the grid cannot answer (as
-  // for Near).
-  template <class AcceptCell, class RingStart, class Visit>
-  bool VisitRings(double x, double y, double reach, AcceptCell&& acceptCell, RingStart&& ringStart,
-                  Visit&& visit) const;
+  // What a visit in order of distance does with a cell.
+  enum class CellStep { Search, Skip, Stop };
+  // The cells a visit in order of distance reaches to each side of the cell of its
+  // point, at most.
+  static constexpr int MaxSpan = 48;
+  // Visits the robots of the cells Near would search around (x, y), cell by cell in
+  // order of the least distance from (x, y) at which a robot binned in the cell may
+  // lie (which holds as well for the cells at the border of the grid, where the
+  // robots beyond the field are binned too). Before each cell, `step(least, cx, cy,
+  // border)` is told that distance, the offset of the cell's centre from (x, y) and
+  // whether the cell lies at the border (its robots may then lie outside it); it
+  // returns Search, Skip, or Stop to end the visit (no later cell lies nearer than
+  // `least`). `visit(slot, x, y, radius)` is called for every binned robot of a
+  // cell searched, with its binned position and radius, in no order of slots. False,
+  // with nothing visited, when the grid cannot answer (as for Near) or the search
+  // spans more than MaxSpan cells to a side.
+  template <class Step, class Visit>
+  bool VisitNearestFirst(double x, double y, double reach, Step&& step, Visit&& visit) const;
 
   // The position and radius a binned robot had when it was binned (Build or
   // Relocate); for a robot not binned, stale values.
@@ -219,40 +225,44 @@ bool RobotGrid::NearIf(double x, double y, double reach, int after, int last, st
   return true;
 }
 
-template <class AcceptCell, class RingStart, class Visit>
-bool RobotGrid::VisitRings(double x, double y, double reach, AcceptCell&& acceptCell, RingStart&& ringStart,
-                           Visit&& visit) const {
+// A cell's place across and along from another, and the least distance, in cell
+// sides, between a point of the one and a point of the other.
+struct CellOffset {
+  int across, along;
+  double least;
+};
+// Every offset up to RobotGrid::MaxSpan cells across and along, by least distance.
+const std::vector<CellOffset>& CellOffsetsByDistance();
+
+template <class Step, class Visit>
+bool RobotGrid::VisitNearestFirst(double x, double y, double reach, Step&& step, Visit&& visit) const {
   Square q;
   if (!SearchSquare(x, y, reach, q)) return false;
-  const int c0 = q.c0, c1 = q.c1, r0 = q.r0, r1 = q.r1;
   const int col = Column(x), row = Row(y);
-  const int rings = std::max({col - c0, c1 - col, row - r0, r1 - row});
-  constexpr double Far = std::numeric_limits<double>::infinity();
-  const auto visitCell = [&](int cr, int cc) {
-    if (!acceptCell(cc == 0 ? -Far : cc * cellSize_, cr == 0 ? -Far : cr * cellSize_,
-                    cc == columns_ - 1 ? Far : (cc + 1) * cellSize_, cr == rows_ - 1 ? Far : (cr + 1) * cellSize_))
-      return;
+  if (std::max({col - q.c0, q.c1 - col, row - q.r0, q.r1 - row}) > MaxSpan) return false;
+  // A robot binned in a cell a columns away lies more than (|a| - 1) cell sides
+  // across from (x, y), and likewise along: both the robot's column and that of
+  // (x, y) only leave their cell's bounds beyond the border, on the far side.
+  const double fromX = x - (col + 0.5) * cellSize_, fromY = y - (row + 0.5) * cellSize_;
+  const double limit = q.r / cellSize_;
+  const int lastColumn = columns_ - 1, lastRow = rows_ - 1;
+  const int* const starts = cellStart_.data();
+  for (const CellOffset& o : CellOffsetsByDistance()) {
+    if (o.least > limit) break;
+    const int cc = col + o.across, cr = row + o.along;
+    if ((cc < q.c0) | (cc > q.c1) | (cr < q.r0) | (cr > q.r1)) continue;
+    const bool border = (cc == 0) | (cr == 0) | (cc == lastColumn) | (cr == lastRow);
+    const CellStep next = step(o.least * cellSize_, o.across * cellSize_ - fromX, o.along * cellSize_ - fromY, border);
+    if (next == CellStep::Stop) break;
+    if (next == CellStep::Skip) continue;
     const std::size_t cell = std::size_t(cr) * columns_ + cc;
     if (packed_) {
-      for (int i = cellStart_[cell]; i < cellStart_[cell + 1]; ++i)
+      for (int i = starts[cell], end = starts[cell + 1]; i < end; ++i)
         visit(int(packedSlot_[std::size_t(i)]), packedX_[std::size_t(i)], packedY_[std::size_t(i)],
               packedRadius_[std::size_t(i)]);
     } else {
       for (int s = head_[cell]; s != -1; s = next_[std::size_t(s)])
         visit(s, bin_[std::size_t(s)].x, bin_[std::size_t(s)].y, bin_[std::size_t(s)].radius);
-    }
-  };
-  for (int ring = 0; ring <= rings; ++ring) {
-    if (ring >= 2 && !ringStart((ring - 1) * cellSize_)) break;
-    const int top = std::max(r0, row - ring), bottom = std::min(r1, row + ring);
-    const int left = std::max(c0, col - ring), right = std::min(c1, col + ring);
-    for (int cr = top; cr <= bottom; ++cr) {
-      if (cr == row - ring || cr == row + ring) {
-        for (int cc = left; cc <= right; ++cc) visitCell(cr, cc);
-      } else {
-        if (col - ring >= c0) visitCell(cr, col - ring);
-        if (ring > 0 && col + ring <= c1) visitCell(cr, col + ring);
-      }
     }
   }
   return true;

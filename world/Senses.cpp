@@ -35,9 +35,10 @@ constexpr double LeftFrontBorder = 5.49;
 constexpr double ShotAngleUnits = 200;  // shang: 1/200 radian
 
 constexpr std::int16_t EyeRangeFactor = 12;
-// Grid cells of a little over a quarter of the reach: a look visits the cells of
-// some 9 x 9 that lie in the directions its eyes look in.
-constexpr double VisionCellSize = 400;
+// Grid cells of about a ninth of the reach: a look searches the cells nearest
+// first and mostly ends within three of its own, so small cells keep down the
+// robots it looks at.
+constexpr double VisionCellSize = 160;
 
 constexpr int CellTop = 32000;     // memory values and counted senses stay within +-32000
 constexpr int LastScanned = 32000; // the usage count looks at DNA positions 1..32000
