@@ -146,6 +146,28 @@ void ReadRelativeVelocity(RobotRecord& observer, const Vector& v) {
   cells[SenseCell::refvelscalar] = Cell(std::min(scalar, double(CellTop)));
 }
 
+// Asks for every line of the seen robot's record that ReadSeenRobot reads, so that
+// their misses overlap instead of following one another (the seen robot lies
+// anywhere in the table, and its record spans 86 lines). Inlined: a function that
+// only prefetches counts as having no effect, and its call would be dropped.
+[[gnu::always_inline]] inline void FetchSeenLines(const RobotRecord& s, int memloc) {
+  const auto fetch = [](const auto& field) { __builtin_prefetch(&field); };
+  const auto& theirs = s.MemoryCells;
+  fetch(s.Exist);
+  fetch(s.Vel);
+  fetch(s.DnaUsageCounts[UsageEntry::TieReads]);
+  fetch(s.Nrg);
+  fetch(s.Shell);
+  fetch(s.Multibot);
+  fetch(s.Kills);
+  fetch(s.Age);
+  fetch(theirs[SenseCell::aim]);
+  fetch(theirs[SenseCell::xpos]);
+  fetch(theirs[SenseCell::out1]);
+  fetch(theirs[SenseCell::poison]);
+  fetch(theirs[std::size_t(std::clamp(memloc, MemoryFirst, MemoryLast))]);
+}
+
 // The observer's own venom and poison, written whatever it sees.
 void ReadOwnStores(RobotRecord& observer) {
   observer.MemoryCells[SenseCell::venom] = Cell(double(observer.Venom));
@@ -328,6 +350,7 @@ void ReadSeenRobot(std::int16_t observer, std::int16_t seen) {
   RobotRecord& s = RobotTable[seen];
   auto& cells = rob.MemoryCells;
   const auto& theirs = s.MemoryCells;
+  FetchSeenLines(s, cells[SenseCell::memloc]);
 
   cells[SenseCell::reftype] = 0;
   cells[SenseCell::refmulti] = OneIf(s.Multibot == -1);
