@@ -255,6 +255,23 @@ TEST_F(UpkeepTest, BodyCommands) {
   EXPECT_FLOAT_EQ(r.Body, 32000);
 }
 
+// The radius of a sphere of volume body x 905, whatever bodies came before it: the
+// same body twice, another and back, fixed radii in between, bodies below 1.
+TEST_F(UpkeepTest, TheRadiusOfABodyInAnyOrder) {
+  struct Row { float body; bool fixed; double radius; };
+  const auto sphere = [](double body) { return std::cbrt(body * 905 * 3 / 4 / 3.1415927); };
+  const Row rows[] = {
+      {1000, false, sphere(1000)}, {1000, false, sphere(1000)}, {2000, false, sphere(2000)},
+      {1000, false, sphere(1000)}, {1000, true, 60},             {1000, false, sphere(1000)},
+      {0.5f, false, sphere(1)},    {-3, false, sphere(1)},       {std::nanf(""), false, sphere(1)},
+      {32000, false, sphere(32000)},
+  };
+  for (const Row& row : rows) {
+    LiveSettings.FixBotRadii = row.fixed ? -1 : 0;
+    EXPECT_NEAR(Robots::BodyToRadius(row.body), row.radius, 1e-4 * row.radius) << row.body << " " << row.fixed;
+  }
+}
+
 TEST_F(UpkeepTest, ASuddenEnergyDropTurnsIntoBody) {
   struct Row { const char* what; bool veg; float prev, nrg; float toNrg, toBody; };
   const Row rows[] = {

@@ -19,6 +19,7 @@
 #include "world/Physics.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
 
@@ -104,7 +105,14 @@ void RemoveRobot(std::int16_t& slot) {
 float BodyToRadius(float body) {
   if (!(body >= 1.0f)) body = 1.0f;  // a NaN body counts as 1 as well
   if (LiveSettings.FixBotRadii) return 60.0f;
-  return static_cast<float>(std::pow(double(body) * 905 * 3 / 4 / 3.1415927, 1.0 / 3.0));
+  // The same body often comes twice in a row (a body command sets the radius and
+  // the body step sets it again), and pow is dear: the last pair is kept.
+  static float lastBody = 0, lastRadius = 0;
+  if (body != lastBody) {
+    lastRadius = static_cast<float>(std::pow(double(body) * 905 * 3 / 4 / 3.1415927, 1.0 / 3.0));
+    lastBody = body;
+  }
+  return lastRadius;
 }
 
 std::int16_t RotatedX(float a, std::int16_t x1, std::int16_t x2, std::int16_t y1, std::int16_t y2) {
@@ -739,6 +747,30 @@ float WrapSpin(float spin) {
 
 std::int16_t ClampInt(double x) { return static_cast<std::int16_t>(Numbers::RoundClamp(x, -32000, 32000)); }
 
+namespace {
+
+// The cosine and sine of a heading. The turn of a robot and then its motion ask
+// for the same heading, so the last one is kept (matched bit for bit: -0 and 0 have
+// sines of different sign).
+struct CosSin {
+  double cos = 1, sin = 0;
+};
+
+CosSin CosSinOf(float aim) {
+  static bool known = false;
+  static std::uint32_t lastAim = 0;
+  static CosSin last;
+  const auto bits = std::bit_cast<std::uint32_t>(aim);
+  if (!known || bits != lastAim) {
+    last = {std::cos(double(aim)), std::sin(double(aim))};
+    lastAim = bits;
+    known = true;
+  }
+  return last;
+}
+
+}  // namespace
+
 float UpdateAim(std::int16_t robot) {
   RobotRecord& rob = RobotTable[robot];
   auto& cells = rob.MemoryCells;
@@ -761,7 +793,8 @@ float UpdateAim(std::int16_t robot) {
   if (rob.Spin > 0 && turn < 0) rob.Spin = std::max(rob.Spin + static_cast<float>(turn), 0.0f);
   if (rob.Spin < 0 && turn > 0) rob.Spin = std::min(rob.Spin + static_cast<float>(turn), 0.0f);
 
-  rob.AimVector = Common::VecMake(std::cos(double(rob.Aim)), std::sin(double(rob.Aim)));
+  const CosSin heading = CosSinOf(rob.Aim);
+  rob.AimVector = Common::VecMake(heading.cos, heading.sin);
   cells[MotionCell::aimdx] = 0;
   cells[MotionCell::aimsx] = 0;
   cells[MotionCell::aim] = ClampInt(double(rob.Aim) * 200);
@@ -808,7 +841,8 @@ void IntegrateMotion(std::int16_t robot) {
   cells[MotionCell::dx] = 0;
 
   cells[MotionCell::velscalar] = ClampInt(std::sqrt(s));
-  const double c = std::cos(double(rob.Aim)), sn = std::sin(double(rob.Aim));
+  const CosSin heading = CosSinOf(rob.Aim);
+  const double c = heading.cos, sn = heading.sin;
   cells[MotionCell::velup] = ClampInt(rob.Vel.X * c - rob.Vel.Y * sn);
   cells[MotionCell::veldn] = static_cast<std::int16_t>(-cells[MotionCell::velup]);
   cells[MotionCell::veldx] = ClampInt(rob.Vel.X * sn + rob.Vel.Y * c);
