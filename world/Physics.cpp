@@ -10,6 +10,7 @@
 #include "world/Senses.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -113,6 +114,34 @@ bool CollisionCandidates(const RobotRecord& a, int after, int last) {
         const double r = std::fabs(ra + rb) + 1;
         return dx * dx + dy * dy < r * r;
       });
+}
+
+// Bouncing waits mostly for the partners' records, which lie far apart in memory.
+// Robots in touch mostly stay in touch from one cycle to the next, so the partners
+// each robot bounced off in its last search are kept, and while robot a bounces,
+// the records of the partners that robot a + PartnersAhead had are fetched: the
+// lines that the test and the bounce read. Fetching ahead changes no result.
+constexpr int PartnersAhead = 2;
+constexpr std::size_t KeptPartners = 3;
+std::array<std::array<std::int16_t, KeptPartners>, RobotTableSize> lastPartners{};
+
+// Inlined: the compiler counts a prefetch as no effect and drops the call of a
+// function that only prefetches.
+[[gnu::always_inline]] inline void FetchPartnersOf(int slot) {
+  if (slot >= RobotTableSize) return;
+  for (const std::int16_t b : lastPartners[std::size_t(slot)]) {
+    if (b <= 0) break;
+    const RobotRecord& r = RobotTable[std::size_t(b)];
+    const void* touch = &r.MemoryCells[SenseCell::hit];
+    for (const void* p : {static_cast<const void*>(&r.Exist), static_cast<const void*>(&r.Aim),
+                          static_cast<const void*>(&r.Mass), touch})
+      __builtin_prefetch(p);
+  }
+}
+
+// Notes a partner of robot a in this search (the first few).
+void KeepPartner(int a, std::int16_t b, std::size_t& kept) {
+  if (kept < KeptPartners) lastPartners[std::size_t(a)][kept++] = b;
 }
 
 void PlainCollisions(int a, int from, int last) {
@@ -379,6 +408,9 @@ void RobotCollisions(std::int16_t robot) {
     return;
   }
   PrepareCollisionGrid(a, last);
+  FetchPartnersOf(a + PartnersAhead);
+  lastPartners[std::size_t(a)].fill(0);
+  std::size_t kept = 0;
   int after = a;  // every slot up to here has been tested
   for (;;) {
     if (!CollisionCandidates(RobotTable[a], after, last)) {
@@ -390,6 +422,7 @@ void RobotCollisions(std::int16_t robot) {
       after = b;
       if (!RobotTable[b].Exist || !Overlap(RobotTable[a], RobotTable[b])) continue;
       const Vector posA = RobotTable[a].Pos, posB = RobotTable[b].Pos;
+      KeepPartner(a, b, kept);
       CollisionResponse(robot, b);
       if (!(RobotTable[b].Pos == posB)) collisionGrid.Relocate(b);
       if (!(RobotTable[a].Pos == posA)) {
