@@ -661,8 +661,10 @@ class GridLook {
     using CellStep = RobotGrid::CellStep;
     if (least * least >= farCell2_) return CellStep::Stop;
     if (border) return CellStep::Search;
+    // How far the nearest point of the cell lies across and along: (e + |e|) / 2 is
+    // e when positive and 0 otherwise, taken without a branch.
     const double ex = std::fabs(cx) - halfCell_, ey = std::fabs(cy) - halfCell_;
-    const double nx = ex > 0 ? ex : 0, ny = ey > 0 ? ey : 0;
+    const double nx = 0.5 * (ex + std::fabs(ex)), ny = 0.5 * (ey + std::fabs(ey));
     const bool near = nx * nx + ny * ny < farCell2_;
     return near & fov_.MayMeet(cx, cy, cellReach_) ? CellStep::Search : CellStep::Skip;
   }
@@ -712,10 +714,12 @@ class GridLook {
   // decides as the exact one would (which costs no arc tangent), otherwise on the
   // exact arc.
   unsigned EyesTaking(const Sighting& sight, float radius) const {
-    unsigned open = 0;
-    for (int k = 0; k < EyeCount; ++k) open |= unsigned(sight.v > above_[static_cast<std::size_t>(k)]) << k;
     const double spread = (sight.dist > 0 ? radius / sight.dist : Pi) + 2e-5;
-    const unsigned near = open & fov_.Near(ApproxDirection(sight.dx, sight.dy), spread);
+    unsigned near = 0;
+    for (unsigned m = fov_.Near(ApproxDirection(sight.dx, sight.dy), spread); m != 0; m &= m - 1) {
+      const int k = std::countr_zero(m);
+      near |= unsigned(sight.v > above_[static_cast<std::size_t>(k)]) << k;
+    }
     if (near == 0) return 0;
     Arc covered;
     bool sure = RoughCoveredArc(sight, radius, covered);
@@ -734,10 +738,8 @@ class GridLook {
     bool raised = false;
     for (unsigned m = eyes; m != 0; m &= m - 1) {
       double& best = best_[std::size_t(std::countr_zero(m))];
-      if (v > best) {
-        best = v;
-        raised = true;
-      }
+      raised |= v > best;
+      best = std::max(best, v);
     }
     if (raised) Refresh();
   }
