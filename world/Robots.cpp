@@ -290,6 +290,7 @@ constexpr int FetchAhead = 2;
 void FetchForPassB(int slot);
 void FetchForPassC(int slot);
 void FetchForPassD(int slot);
+void FetchDnaStart(int slot);
 
 void PassB() {
   const int highest = HighestRobotSlot;
@@ -306,6 +307,7 @@ void PassC() {
   for (int i = 1; i <= highest; ++i) {
     PumpBeforeSlot(i);
     if (i + FetchAhead <= highest) FetchForPassC(i + FetchAhead);
+    if (i + 1 <= highest) FetchDnaStart(i + 1);
     PassCRobot(static_cast<std::int16_t>(i));
   }
   Pump();
@@ -1427,6 +1429,15 @@ namespace {
   FetchLines(r, {&r.Exist, &r.Spin, &r.Ties[1], &r.Nrg, &r.Mass, &r.VirusTimer, &r.Dna, &r.Age, &r.DnaLength,
                  &r.VirusShotIndex, &r.DisableDNA},
              {MotionCell::up, MotionCell::velscalar, ShootCell::mkvirus, TieCell::tieang, TieCell::tieang1});
+}
+
+// The start of the DNA, which the gene count of pass C reads through (the rest
+// follows in order, which the hardware fetches by itself). The record line that
+// holds where the DNA lies was asked for one robot earlier.
+[[gnu::always_inline]] inline void FetchDnaStart(int slot) {
+  const std::vector<DnaElement>& dna = RobotTable[std::size_t(slot)].Dna;
+  const auto* start = reinterpret_cast<const char*>(dna.data());
+  for (std::size_t k = 0; k < 2 && k * 64 < dna.size() * sizeof(DnaElement); ++k) __builtin_prefetch(start + 64 * k);
 }
 
 // Mutations, substances, waste, shots, body, reproduction, senses, ageing, death.
