@@ -734,7 +734,12 @@ class GridLook {
   }
 
   void Take(int b, double v, unsigned eyes) {
-    if ((eyes >> focus_) & 1) focusTakes.push_back({static_cast<std::int16_t>(b), v});
+    if ((eyes >> focus_) & 1) {
+      focusTakes.push_back({static_cast<std::int16_t>(b), v});
+      // The look may end on this robot, and its record, read next by the senses,
+      // lies anywhere in the table: its lines are asked for while the look goes on.
+      Senses::FetchSeenRobot(a_, static_cast<std::int16_t>(b));
+    }
     bool raised = false;
     for (unsigned m = eyes; m != 0; m &= m - 1) {
       double& best = best_[std::size_t(std::countr_zero(m))];

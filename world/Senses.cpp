@@ -378,6 +378,11 @@ void ReadSeenRobot(std::int16_t observer, std::int16_t seen) {
   ReadOwnStores(rob);
 }
 
+void FetchSeenRobot(std::int16_t observer, std::int16_t seen) {
+  if (!IsRobotSlot(observer) || !IsRobotSlot(seen)) return;
+  FetchSeenLines(RobotTable[seen], RobotTable[observer].MemoryCells[SenseCell::memloc]);
+}
+
 void ReadSeenObstacle(std::int16_t observer, std::int16_t obstacle) {
   if (!IsRobotSlot(observer) || obstacle < 1 || obstacle > MaxObstacles) return;
   RobotRecord& rob = RobotTable[observer];

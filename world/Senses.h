@@ -130,6 +130,10 @@ std::int16_t ComputeEyes(std::int16_t robot);
 // The ref senses of the observer from the robot (the obstacle) its focus eye sees.
 void ReadSeenRobot(std::int16_t observer, std::int16_t seen);
 void ReadSeenObstacle(std::int16_t observer, std::int16_t obstacle);
+// Asks for the lines of the seen robot's record that ReadSeenRobot would read, so
+// that a look that may end on it can have them on the way while it goes on.
+// Changes nothing.
+void FetchSeenRobot(std::int16_t observer, std::int16_t seen);
 
 // While a VisionPass is open, ComputeEyes finds the robots within reach of its eyes
 // through a grid of the robots instead of walking every slot; it looks at the same
