@@ -22,8 +22,42 @@
 #include <bit>
 #include <climits>
 #include <cmath>
+#include <cstdint>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 std::vector<RobotRecord> RobotTable(RobotTableSize);
+
+namespace {
+
+// The passes, the eyes and the shots read records scattered over the whole table
+// (55 MB); on 4 KB pages nearly every such read misses the address translation
+// cache as well. So the table is moved onto 2 MB pages where the system offers
+// them: marked for them, and its pages (already touched by the zeroing above)
+// gathered at once. A system that refuses leaves the table as it was; nothing
+// depends on the page size.
+void AskLargePages([[maybe_unused]] void* data, [[maybe_unused]] std::size_t bytes) {
+#ifdef __linux__
+  constexpr std::uintptr_t Large = std::uintptr_t{2} << 20;
+  constexpr int GatherNow = 25;  // MADV_COLLAPSE (Linux 6.1 on), missing from older headers
+  const auto first = reinterpret_cast<std::uintptr_t>(data);
+  const std::uintptr_t begin = (first + Large - 1) & ~(Large - 1);
+  const std::uintptr_t end = (first + bytes) & ~(Large - 1);
+  if (end <= begin) return;
+  void* const from = reinterpret_cast<void*>(begin);
+  madvise(from, end - begin, MADV_HUGEPAGE);
+  madvise(from, end - begin, GatherNow);
+#endif
+}
+
+[[maybe_unused]] const bool robotTableOnLargePages = [] {
+  AskLargePages(RobotTable.data(), RobotTable.size() * sizeof(RobotRecord));
+  return true;
+}();
+
+}  // namespace
 std::int16_t HighestRobotSlot = 0;
 std::int16_t FocusedRobot = 0;
 std::int16_t MemoryTop = 1000;
