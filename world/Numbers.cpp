@@ -7,37 +7,8 @@
 
 namespace Numbers {
 
-double RoundHalfEven(double x) {
-  if (std::isnan(x)) return 0.0;
-  // From 2^52 on every double is a whole number. Below, adding 2^52 leaves no
-  // fraction, so the sum is rounded to the nearest whole number with halves to
-  // even (the rounding of every double sum; 2^52 is even), and taking 2^52 off
-  // again is exact. A negative number that rounds to zero gives +0; -0 stays -0.
-  static_assert(FLT_EVAL_METHOD == 0, "double sums must be rounded to double");
-  constexpr double Whole = 4503599627370496.0;  // 2^52
-  const double a = std::fabs(x);
-  if (!(a < Whole)) return x;
-  const double r = (a + Whole) - Whole;
-  if (!std::signbit(x)) return r;
-  return r == 0 && x != 0 ? 0.0 : -r;
-}
-
 double Fix(double x) { return std::isnan(x) ? 0.0 : std::trunc(x); }
 double Int(double x) { return std::isnan(x) ? 0.0 : std::floor(x); }
-
-std::int64_t RoundClamp(double x, std::int64_t lo, std::int64_t hi) {
-  if (std::isnan(x)) return lo <= 0 && 0 <= hi ? 0 : lo;
-  double r = RoundHalfEven(x);
-  if (r <= static_cast<double>(lo)) return lo;
-  if (r >= static_cast<double>(hi)) return hi;
-  return static_cast<std::int64_t>(r);
-}
-
-std::int16_t ToInt16(double x) { return static_cast<std::int16_t>(RoundClamp(x, -32768, 32767)); }
-std::int32_t ToInt32(double x) {
-  return static_cast<std::int32_t>(RoundClamp(x, std::numeric_limits<std::int32_t>::min(),
-                                              std::numeric_limits<std::int32_t>::max()));
-}
 
 std::int16_t Clamp16(std::int64_t v) {
   if (v < -32768) return -32768;

@@ -3,14 +3,19 @@
 // fields, and the conversions between numbers and text. Real numbers are taken to
 // integers half to even; fractions are dropped only where a caller says so.
 
+#include <cfloat>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
 namespace Numbers {
 
 // Nearest integer, halves to the even neighbour (2.5 -> 2, 3.5 -> 4); NaN gives 0.
-double RoundHalfEven(double x);
+// Defined here (below) because every real written into a memory cell goes through
+// it: the callers in the cycle's loops keep it inline.
+inline double RoundHalfEven(double x);
 
 // Drops the fraction (towards zero) and floors (towards minus infinity).
 double Fix(double x);
@@ -18,9 +23,9 @@ double Int(double x);
 
 // x taken to the nearest integer (half to even) and clamped to lo..hi; NaN gives 0.
 // This is the only way a real enters an integer field or a memory cell.
-std::int64_t RoundClamp(double x, std::int64_t lo, std::int64_t hi);
-std::int16_t ToInt16(double x);   // -32768..32767
-std::int32_t ToInt32(double x);   // -2147483648..2147483647
+inline std::int64_t RoundClamp(double x, std::int64_t lo, std::int64_t hi);
+inline std::int16_t ToInt16(double x);   // -32768..32767
+inline std::int32_t ToInt32(double x);   // -2147483648..2147483647
 
 // Integers clamped into narrower fields (counters saturate instead of wrapping).
 std::int16_t Clamp16(std::int64_t v);
@@ -57,5 +62,38 @@ std::string PlainSingle(float v);
 std::string Plain(std::int64_t v);
 inline std::string Plain(int v) { return Plain(static_cast<std::int64_t>(v)); }
 inline std::string Plain(std::int16_t v) { return Plain(static_cast<std::int64_t>(v)); }
+
+// ---------------------------------------------------------------------------
+// The inline definitions.
+
+inline double RoundHalfEven(double x) {
+  if (std::isnan(x)) return 0.0;
+  // From 2^52 on every double is a whole number. Below, adding 2^52 leaves no
+  // fraction, so the sum is rounded to the nearest whole number with halves to
+  // even (the rounding of every double sum; 2^52 is even), and taking 2^52 off
+  // again is exact. A negative number that rounds to zero gives +0; -0 stays -0.
+  static_assert(FLT_EVAL_METHOD == 0, "double sums must be rounded to double");
+  constexpr double Whole = 4503599627370496.0;  // 2^52
+  const double a = std::fabs(x);
+  if (!(a < Whole)) return x;
+  const double r = (a + Whole) - Whole;
+  if (!std::signbit(x)) return r;
+  return r == 0 && x != 0 ? 0.0 : -r;
+}
+
+inline std::int64_t RoundClamp(double x, std::int64_t lo, std::int64_t hi) {
+  if (std::isnan(x)) return lo <= 0 && 0 <= hi ? 0 : lo;
+  const double r = RoundHalfEven(x);
+  if (r <= static_cast<double>(lo)) return lo;
+  if (r >= static_cast<double>(hi)) return hi;
+  return static_cast<std::int64_t>(r);
+}
+
+inline std::int16_t ToInt16(double x) { return static_cast<std::int16_t>(RoundClamp(x, -32768, 32767)); }
+
+inline std::int32_t ToInt32(double x) {
+  return static_cast<std::int32_t>(RoundClamp(x, std::numeric_limits<std::int32_t>::min(),
+                                              std::numeric_limits<std::int32_t>::max()));
+}
 
 }  // namespace Numbers
