@@ -1172,23 +1172,39 @@ TEST_F(ShotsTest, CellSearchHitsWhatTheWalkInSlotOrderHits) {
 
 // A hit that grows its target's body widens the robot for the later shots of the
 // same update: a shot passing 65 twips from the centre of a robot of radius 60
-// meets it once an energy shot has made it larger, but not before.
+// meets it once an energy shot has made it larger, but not before. The later
+// shot's search may be made before the earlier hit takes effect: the slots
+// between the two hold nothing, a shot that ends at its turn, or the slot at
+// which window events are pumped.
 TEST_F(ShotsTest, LaterShotsOfAnUpdateMeetTheRadiusAnEarlierHitLeft) {
-  for (bool energyFirst : {true, false}) {
-    SCOPED_TRACE(energyFirst ? "energy shot first" : "energy shot last");
+  struct Layout {
+    const char* what;
+    std::int32_t energySlot, markSlot;
+    std::int32_t endingSlot;  // a shot that hit in the last update, 0: none
+  };
+  const Layout layouts[] = {
+      {"energy shot first", 1, 2, 0},
+      {"energy shot last", 2, 1, 0},
+      {"empty slots between", 1, 4, 0},
+      {"an ending shot between", 1, 3, 2},
+      {"the pump slot between", 249, 251, 0},
+  };
+  for (const Layout& l : layouts) {
+    SCOPED_TRACE(l.what);
     BothModes([&] {
       physicstest::ClearRobots();
-      ResetShots(50);
+      ResetShots(300);
       Robot(1, 8000, 8000);  // the owner of the shots, far away
       Robot(5, 1000, 1000);
       const float before = RobotTable[5].Radius;
-      ShotRecord& energy = PlaceShot(energyFirst ? 1 : 2, ShotKind::Energy, 1000, 1000, 0, 0, 1, 0);
+      ShotRecord& energy = PlaceShot(l.energySlot, ShotKind::Energy, 1000, 1000, 0, 0, 1, 0);
       energy.Nrg = 32000;
-      PlaceShot(energyFirst ? 2 : 1, MarkCell, 950, 1065, 40, 0, 1, 7);
+      PlaceShot(l.markSlot, MarkCell, 950, 1065, 40, 0, 1, 7);
+      if (l.endingSlot != 0) PlaceShot(l.endingSlot, MarkCell, 1000, 1000, 0, 0, 1, 9).Flash = -1;
       Shots_Module::StepShots();
       ASSERT_LT(before, 65);
       ASSERT_GT(RobotTable[5].Radius, 68) << "the energy shot grew the robot";
-      EXPECT_EQ(RobotTable[5].MemoryCells[MarkCell], energyFirst ? 7 : 0);
+      EXPECT_EQ(RobotTable[5].MemoryCells[MarkCell], l.energySlot < l.markSlot ? 7 : 0);
     });
   }
 }

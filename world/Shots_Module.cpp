@@ -16,6 +16,7 @@
 #include "world/Ties.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -156,6 +157,9 @@ struct TargetBody {
   bool live = false;
 };
 
+// Equal to the bit: a NaN equals itself, 0 and -0 differ.
+bool SameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+
 TargetBody BodyOf(int slot, const RobotRecord& rob) {
   return {rob.Pos.X, rob.Pos.Y, rob.Vel.X, rob.Vel.Y, rob.Radius, static_cast<std::int16_t>(slot), rob.Exist != 0};
 }
@@ -200,15 +204,19 @@ class TargetCells {
     built_ = true;
   }
 
-  // Copies again what the robot in `slot` holds now.
-  void Refresh(int slot) {
-    if (!built_ || slot < 1 || slot > highest_ || entryOf_[std::size_t(slot)] < 0) return;
+  // Copies again what the robot in `slot` holds now; the copy of it when what
+  // a search reads of it changed, else null.
+  const TargetBody* Refresh(int slot) {
+    if (!built_ || slot < 1 || slot > highest_ || entryOf_[std::size_t(slot)] < 0) return nullptr;
     const TargetBody body = BodyOf(slot, RobotTable[slot]);
     TargetBody& entry = entries_[std::size_t(entryOf_[std::size_t(slot)])];
+    const bool changed = !SameBits(entry.vx, body.vx) || !SameBits(entry.vy, body.vy) ||
+                         !SameBits(entry.radius, body.radius) || entry.live != body.live;
     entry.vx = body.vx;
     entry.vy = body.vy;
     entry.radius = body.radius;
     entry.live = body.live;
+    return changed ? &entry : nullptr;
   }
 
   // Calls `visit(body)` for every robot of the cells that hold the square of
@@ -286,13 +294,17 @@ struct Crossing {
 };
 std::vector<Crossing> Crossings;
 
+void ForgetSearchAhead();
+
 struct PassScope {
   PassScope() {
     Targets.Invalidate();
+    ForgetSearchAhead();
     InShotPass = true;
   }
   ~PassScope() {
     InShotPass = false;
+    ForgetSearchAhead();
     Targets.Invalidate();
   }
 };
@@ -309,11 +321,14 @@ struct Sweep {
 
 constexpr double NoMeeting = -1;
 
-// The quick filter: a robot centred at (x, y) may be met. Written as the
-// negation of "ShotReach or more" so that a NaN lets the robot through.
-bool WithinReach(const Sweep& w, double x, double y) {
-  return !((std::fabs(w.qx - x) >= w.reach) | (std::fabs(w.qy - y) >= w.reach));
+// The quick filter: a robot centred at (x, y) may be met by a shot that was
+// at (qx, qy). Written as the negation of "ShotReach or more" so that a NaN
+// lets the robot through.
+bool WithinReach(double qx, double qy, double reach, double x, double y) {
+  return !((std::fabs(qx - x) >= reach) | (std::fabs(qy - y) >= reach));
 }
+
+bool WithinReach(const Sweep& w, double x, double y) { return WithinReach(w.qx, w.qy, w.reach, x, y); }
 
 // The shot against the robot at (x, y) with velocity (vx, vy): where it starts
 // (d², whether inside), and the quadratic in the fraction of this cycle's motion
@@ -384,8 +399,36 @@ bool TestRobot(Sweep& w, int r) {
   return tau != NoMeeting && TakeMeeting(w, r, tau);
 }
 
+// What the search for a shot's target reads of the shot, and its answer: the
+// shot after the field edges, moved to the impact point when it meets a robot.
+struct ShotSearch {
+  Vector pos, vel, oldPos;
+  std::int16_t parent = 0;
+  Vector endPos, endVel;
+  std::int16_t target = 0;
+};
+
+// The search for the shot of a later slot, made before this slot's hit takes
+// effect, so that the later target's record is fetched while the hit runs.
+// The search reads the shot's place, velocity, last place and owner (its turn
+// checks them again), and the copy of the robots. A hit changes the copy only
+// through its target (Refresh): a refreshed robot outside the shot's quick
+// filter was no candidate before and is none after, so only one inside it
+// makes the search stale. That holds as well for the hits of shots made
+// meanwhile in the slots between (a hit's answer). A pump of window events may
+// change anything: no search is carried over one.
+struct SearchAhead {
+  std::int32_t shot = 0;  // 0: none
+  ShotSearch found;
+};
+SearchAhead Ahead;
+
 void RefreshTarget(std::int16_t t) {
-  if (InShotPass) Targets.Refresh(t);
+  if (!InShotPass) return;
+  const TargetBody* changed = Targets.Refresh(t);
+  if (changed && Ahead.shot != 0 &&
+      WithinReach(Ahead.found.oldPos.X, Ahead.found.oldPos.Y, ShotReach, changed->x, changed->y))
+    Ahead.shot = 0;
 }
 
 // The meetings of the shot with the robots the copy holds near it, in no order
@@ -467,9 +510,33 @@ void ApplyFieldEdge(float& pos, float& vel, double size, bool wrap) {
   }
 }
 
-void ApplyFieldEdges(ShotRecord& s) {
-  ApplyFieldEdge(s.Pos.Y, s.Vel.Y, LiveSettings.FieldHeight, LiveSettings.TopDownWrap != 0);
-  ApplyFieldEdge(s.Pos.X, s.Vel.X, LiveSettings.FieldWidth, LiveSettings.RightLeftWrap != 0);
+void ApplyFieldEdges(Vector& pos, Vector& vel) {
+  ApplyFieldEdge(pos.Y, vel.Y, LiveSettings.FieldHeight, LiveSettings.TopDownWrap != 0);
+  ApplyFieldEdge(pos.X, vel.X, LiveSettings.FieldWidth, LiveSettings.RightLeftWrap != 0);
+}
+
+// The search for the shot's target, the record left as it is.
+ShotSearch SearchFor(const ShotRecord& s) {
+  ShotSearch f{s.Pos, s.Vel, s.OldPos, s.Parent, s.Pos, s.Vel, 0};
+  ApplyFieldEdges(f.endPos, f.endVel);
+  Sweep w{f.endPos.X, f.endPos.Y, f.endVel.X, f.endVel.Y, s.OldPos.X, s.OldPos.Y, ShotReach, s.Parent};
+  const int highest = std::clamp<int>(HighestRobotSlot, 0, MaxRobotSlot);
+  if (!SearchThroughCells(w, highest)) {
+    for (int r = 1; r <= highest; ++r)
+      if (TestRobot(w, r)) break;
+  }
+  if (w.best <= 1) f.endPos = Common::VecMake(w.px + w.vx * w.best, w.py + w.vy * w.best);
+  f.target = w.target;
+  return f;
+}
+
+void ForgetSearchAhead() { Ahead.shot = 0; }
+
+bool SameBits(const Vector& a, const Vector& b) { return SameBits(a.X, b.X) && SameBits(a.Y, b.Y); }
+
+// The shot holds what the search read of it.
+bool SearchedAsItIs(const ShotSearch& f, const ShotRecord& s) {
+  return SameBits(f.pos, s.Pos) && SameBits(f.vel, s.Vel) && SameBits(f.oldPos, s.OldPos) && f.parent == s.Parent;
 }
 
 // ---------------------------------------------------------------------------
@@ -560,8 +627,9 @@ void SubstanceShotHit(std::int32_t shot, std::int16_t t) {
 // A hit reads and writes its target's record in places far apart: its age and
 // ancestry, energy and body, substances, name, sense cells, and the cells a
 // return shot reads. Asked for all at once, they come from memory together
-// rather than one after another.
-void PrefetchTarget(std::int16_t t) {
+// rather than one after another. (Inlined: GCC drops a call to a function
+// that does nothing but prefetch.)
+[[gnu::always_inline]] inline void PrefetchTarget(std::int16_t t) {
   const RobotRecord& r = RobotTable[t];
   for (const void* p : {static_cast<const void*>(&r.Exist), static_cast<const void*>(&r.Aim),
                         static_cast<const void*>(&r.Nrg), static_cast<const void*>(&r.Poison),
@@ -596,12 +664,47 @@ void Hit(std::int32_t shot, std::int16_t t) {
   RefreshTarget(t);
 }
 
-void StepShot(std::int32_t i) {
+// The target of the shot in `i`, from the search made ahead when the shot is
+// as it read it, else from a new search.
+std::int16_t TargetOf(std::int32_t i) {
+  ShotRecord& s = ShotTable[i];
+  if (Ahead.shot != i) return FindShotTarget(i);
+  Ahead.shot = 0;
+  if (!SearchedAsItIs(Ahead.found, s)) return FindShotTarget(i);
+  s.Pos = Ahead.found.endPos;
+  s.Vel = Ahead.found.endVel;
+  return Ahead.found.target;
+}
+
+// How far past the current slot the search ahead looks for a shot whose turn
+// will search (about half the slots hold a shot that hit and ends at its turn).
+constexpr std::int32_t SearchAheadSlots = 8;
+
+// Unless it is made already, the search ahead for the first slot after `i`
+// whose turn will search, and the request for its target's record.
+void SearchAheadAfter(std::int32_t i, std::int32_t last) {
+  if (Ahead.shot > i || Buckets_Module::UseReferenceLoops) return;
+  Ahead.shot = 0;
+  const std::int32_t end = std::min({last, ShotCapacity, i + SearchAheadSlots});
+  for (std::int32_t j = i + 1; j <= end; ++j) {
+    const ShotRecord& s = ShotTable[j];
+    if (!s.Exist || s.Flash || s.Stored || s.ShotType == ShotKind::DeathParticle) continue;
+    Ahead.found = SearchFor(s);
+    Ahead.shot = j;
+    if (Ahead.found.target > 0) PrefetchTarget(Ahead.found.target);
+    return;
+  }
+}
+
+void StepShot(std::int32_t i, std::int32_t last) {
   if (ShotTable[i].Flash) {
     ShotTable[i].Flash = 0;
     EndShot(i);
   }
-  if (!ShotTable[i].Exist) return;
+  if (!ShotTable[i].Exist) {
+    SearchAheadAfter(i, last);
+    return;
+  }
   LiveShots = Numbers::Clamp32(std::int64_t{LiveShots} + 1);
   {
     const ShotRecord& s = ShotTable[i];
@@ -611,8 +714,9 @@ void StepShot(std::int32_t i) {
     }
   }
   std::int16_t t = 0;
-  if (ShotTable[i].ShotType != ShotKind::DeathParticle && !ShotTable[i].Stored) t = FindShotTarget(i);
+  if (ShotTable[i].ShotType != ShotKind::DeathParticle && !ShotTable[i].Stored) t = TargetOf(i);
   if (t > 0) PrefetchTarget(t);
+  SearchAheadAfter(i, last);
   if (t > 0 && !PassesThroughNewborn(ShotTable[i], t)) Hit(i, t);
 
   if (ObstacleCount > 0) {
@@ -781,9 +885,12 @@ void StepShots() {
   LiveShots = 0;
   const std::int32_t last = ShotCapacity;
   for (std::int32_t i = 1; i <= last; ++i) {
-    if (i % PumpEverySlots == 0) Host::Get().PumpEvents();
+    if (i % PumpEverySlots == 0) {
+      ForgetSearchAhead();
+      Host::Get().PumpEvents();
+    }
     if (i > ShotCapacity) break;  // only a world replaced meanwhile could have shrunk the table
-    StepShot(i);
+    StepShot(i, last);
   }
   if (LiveShots < CompactBelowShare * ShotCapacity && ShotCapacity > CompactAbove)
     ShrinkAfterCompaction(CompactShots());
@@ -793,15 +900,10 @@ void StepShots() {
 std::int16_t FindShotTarget(std::int32_t shot) {
   if (shot < 1 || shot > ShotCapacity || shot >= static_cast<std::int32_t>(ShotTable.size())) return 0;
   ShotRecord& s = ShotTable[shot];
-  ApplyFieldEdges(s);
-  Sweep w{s.Pos.X, s.Pos.Y, s.Vel.X, s.Vel.Y, s.OldPos.X, s.OldPos.Y, ShotReach, s.Parent};
-  const int highest = std::clamp<int>(HighestRobotSlot, 0, MaxRobotSlot);
-  if (!SearchThroughCells(w, highest)) {
-    for (int r = 1; r <= highest; ++r)
-      if (TestRobot(w, r)) break;
-  }
-  if (w.best <= 1) s.Pos = Common::VecMake(w.px + w.vx * w.best, w.py + w.vy * w.best);
-  return w.target;
+  const ShotSearch found = SearchFor(s);
+  s.Pos = found.endPos;
+  s.Vel = found.endVel;
+  return found.target;
 }
 
 // ---------------------------------------------------------------------------
