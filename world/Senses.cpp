@@ -113,6 +113,13 @@ int SideCell(Side side, int front) {
 Buckets_Module::RobotGrid visionGrid;
 int openVisionPasses = 0;
 int lastLooker = 0;  // the robot of the last look through the grid
+// The looks go up the slots one robot after another, and each first reads the
+// robot's eye cells, of which the robot passes fetch ahead all but the line of the
+// last widths: that line is asked for this many slots ahead.
+constexpr int EyeCellsAhead = 2;
+[[gnu::always_inline]] inline void FetchEyeWidths(int slot) {
+  if (slot <= HighestRobotSlot) __builtin_prefetch(&RobotTable[std::size_t(slot)].MemoryCells[SenseCell::eye1width + 8]);
+}
 // The vision grid made ready for the robot's look at slots 1..last; false when
 // every slot is to be walked.
 bool VisionGridReady(int robot, int last) {
@@ -125,6 +132,7 @@ bool VisionGridReady(int robot, int last) {
     for (int s = lastLooker; s <= robot; ++s) visionGrid.Relocate(s);
   }
   lastLooker = robot;
+  FetchEyeWidths(robot + EyeCellsAhead);
   return true;
 }
 
