@@ -1,6 +1,9 @@
 #include "dna/DNAManipulations.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -214,12 +217,35 @@ int FindEndPosition(const std::vector<DnaElement>& dna) {
   return LastScannedPosition + 1;
 }
 
+// Runs each cycle for every robot, so the DNA is taken in blocks of 16 elements,
+// four at a time in vector registers: a block is counted and searched for the end
+// with no branch per element. The block that holds the end, and what is left
+// after the last whole block, is counted element by element up to the end. The
+// blocks before it hold no end, so the same elements are counted as by a walk
+// from the start.
 std::int16_t CountGeneBodies(const std::vector<DnaElement>& dna) {
+  using Words = std::uint32_t __attribute__((vector_size(16)));  // four elements
+  constexpr int Block = 16;
+  constexpr int PerWords = int(sizeof(Words) / sizeof(DnaElement));
+  const auto word = [](const DnaElement& e) { return std::bit_cast<std::uint32_t>(e); };
+  const std::uint32_t start = word(StartElement), otherwise = word(ElseElement), end = word(EndElement);
   const int last = ScanLimit(dna);
-  std::int16_t count = 0;
-  for (int p = 1; p <= last && dna[p] != EndElement; ++p)
+  int count = 0;
+  int p = 1;
+  for (; p + Block - 1 <= last; p += Block) {
+    Words genes{}, ends{};
+    for (int k = 0; k < Block; k += PerWords) {
+      Words w;
+      std::memcpy(&w, &dna[std::size_t(p + k)], sizeof w);
+      genes -= (w == start) | (w == otherwise);  // a match is all ones, -1
+      ends |= w == end;
+    }
+    if ((ends[0] | ends[1] | ends[2] | ends[3]) != 0) break;
+    count += int(genes[0] + genes[1] + genes[2] + genes[3]);
+  }
+  for (; p <= last && dna[p] != EndElement; ++p)
     if (dna[p] == StartElement || dna[p] == ElseElement) ++count;
-  return count;
+  return static_cast<std::int16_t>(count);
 }
 
 int FindGeneStop(const std::vector<DnaElement>& dna, int position) {

@@ -446,6 +446,24 @@ TEST(DnaScanTest, ScansStayWithinTheArrayAndPosition32000) {
   EXPECT_TRUE(ArrayHasItems(std::vector<DnaElement>{E(0, 0)}));
 }
 
+// The count takes the DNA in blocks: the end, and the DNA's own last element,
+// at every place in and across the blocks, among elements that share a type or
+// a value with a start, an else or the end.
+TEST(DnaScanTest, GeneCountMatchesAWalkWhereverTheEndFalls) {
+  const DnaElement pattern[] = {E(9, 2), E(9, 1), E(2, 9), E(9, 3), E(10, 2), E(1, 10), E(9, 4), E(0, 0), E(9, 2)};
+  for (int size = 1; size <= 70; ++size) {
+    for (int endAt = 0; endAt <= size; ++endAt) {  // 0: no end element at all
+      std::vector<DnaElement> dna(std::size_t(size) + 1);
+      for (int p = 1; p <= size; ++p) dna[std::size_t(p)] = pattern[(p * 5 + size) % 9];
+      if (endAt > 0) dna[std::size_t(endAt)] = E(10, 1);
+      int walk = 0;
+      for (int p = 1; p <= size && !(dna[std::size_t(p)] == E(10, 1)); ++p)
+        if (dna[std::size_t(p)] == E(9, 2) || dna[std::size_t(p)] == E(9, 3)) ++walk;
+      EXPECT_EQ(CountGeneBodies(dna), walk) << "size " << size << ", end at " << endAt;
+    }
+  }
+}
+
 // ---------------------------------------------------------------------------
 // The species the project ships
 
