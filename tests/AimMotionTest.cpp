@@ -162,6 +162,23 @@ TEST_F(AimMotionTest, MotionSensesAreRelativeToTheHeading) {
   }
 }
 
+// The cosine and sine of a heading are kept between steps: robots in turn, keeping
+// or changing their heading, a slot given to a new robot, and the first step of a
+// slot that never moved, all move relative to their own heading of now.
+TEST_F(AimMotionTest, EverySlotMovesByItsOwnHeadingOfNow) {
+  struct Row { int slot; float heading; };
+  const Row rows[] = {{1, 1}, {2, 2}, {1, 1}, {2, 2}, {1, 3}, {2, 1}, {1, 3}, {3, 0}, {3, 4}, {3, 0}, {4, 5}};
+  for (const Row& row : rows) {
+    RobotRecord& r = PlaceRobot(row.slot, 1000, 1000);
+    r.Aim = row.heading;
+    r.Vel = Common::VecMake(30, -40);
+    Robots::IntegrateMotion(static_cast<std::int16_t>(row.slot));
+    const double c = std::cos(double(row.heading)), s = std::sin(double(row.heading));
+    EXPECT_EQ(r.MemoryCells[velup], Robots::ClampInt(30 * c + 40 * s)) << row.slot << " " << row.heading;
+    EXPECT_EQ(r.MemoryCells[veldx], Robots::ClampInt(30 * s - 40 * c)) << row.slot << " " << row.heading;
+  }
+}
+
 TEST_F(AimMotionTest, SpeedCapFixedRobotsAndZeroMomentum) {
   LiveSettings.MaxVelocity = 5;
   RobotRecord& r = PlaceRobot(1, 1000, 1000);
