@@ -525,15 +525,23 @@ struct FieldOfView {
   // The eyes (bit k for eye k) whose arc may meet directions within `spread` of
   // `theta` (within 0..2pi): every eye when the cone takes in everything or those
   // directions reach round behind it, where the arcs measured from the centre would
-  // wrap.
-  unsigned Near(double theta, double spread) const {
+  // wrap. `sure` gets the eyes whose arc surely meets some direction within `least`
+  // of the true direction, `theta` being that within 2e-6 (none when `least` is
+  // negative or the arcs would wrap): lo and hi lie 1e-6 beyond the arc, and
+  // SureMargin covers both with room for the rounding of the arcs' ends.
+  unsigned Near(double theta, double spread, double least, unsigned& sure) const {
     constexpr unsigned Every = (1u << EyeCount) - 1;
+    constexpr double SureMargin = 2e-5;
+    sure = 0;
     const double at = WithinHalfTurn(theta - centre);
     if (all | (std::fabs(at) + spread > Pi - 1e-6)) return Every;
-    unsigned near = 0;
-    for (int k = 0; k < EyeCount; ++k)
-      near |= unsigned((at - spread <= hi[static_cast<std::size_t>(k)]) & (at + spread >= lo[static_cast<std::size_t>(k)]))
-              << k;
+    unsigned near = 0, meets = 0;
+    for (int k = 0; k < EyeCount; ++k) {
+      const double l = lo[static_cast<std::size_t>(k)], h = hi[static_cast<std::size_t>(k)];
+      near |= unsigned((at - spread <= h) & (at + spread >= l)) << k;
+      meets |= unsigned((at - least + SureMargin <= h) & (at + least - SureMargin >= l)) << k;
+    }
+    sure = least >= 0 ? meets : 0;
     return near;
   }
 };
@@ -601,6 +609,17 @@ bool RoughCoveredArc(const Sighting& sight, float radius, Arc& arc) {
   arc = {ApproxDirection(dx - r * uy, dy + r * ux), ApproxDirection(dx + r * uy, dy - r * ux)};
   const auto inside = [](double e) { return (e >= Slack) & (e <= TwoPi - Slack); };
   return inside(arc.from) & inside(arc.to) & (std::fabs(arc.from - arc.to) > Slack);
+}
+
+// The least half width of the arc a robot of the given radius covers, lying where
+// `sight` says: that arc spans atan(r / d) to each side of the robot's direction,
+// which for 0 <= r / d < 1 is no less than the series of the arc tangent up to its
+// fourth term (its terms alternate and shrink). -1 for r / d beyond that.
+double LeastHalfWidth(const Sighting& sight, float radius) {
+  const double t = radius / sight.dist;
+  if (!((t >= 0) & (t < 1))) return -1;
+  const double t2 = t * t;
+  return t * (1 - t2 * (1.0 / 3 - t2 * (1.0 / 5 - t2 / 7)));
 }
 
 // Overlap compares the ends of the two arcs with each other and the target's ends
@@ -710,17 +729,21 @@ class GridLook {
   // The eyes (bit k for eye k) that take in a robot of the given radius lying where
   // `sight` says: those it could change whose arc meets its arc. Only the eyes whose
   // arc lies near the direction of its centre need the test (its arc spans atan(r /
-  // d), at most r / d, to each side); they are decided on its rough arc where that
-  // decides as the exact one would (which costs no arc tangent), otherwise on the
-  // exact arc.
+  // d), at most r / d, to each side). An eye whose arc surely meets a direction
+  // within LeastHalfWidth of the robot's meets the robot's arc, which is what
+  // Overlap finds of two closed arcs; when that holds for all of them no arc is
+  // computed. Otherwise they are decided on the robot's rough arc where that decides
+  // as the exact one would (which costs no arc tangent), or else on the exact arc.
   unsigned EyesTaking(const Sighting& sight, float radius) const {
     const double spread = (sight.dist > 0 ? radius / sight.dist : Pi) + 2e-5;
+    unsigned meetSurely = 0;
     unsigned near = 0;
-    for (unsigned m = fov_.Near(ApproxDirection(sight.dx, sight.dy), spread); m != 0; m &= m - 1) {
+    for (unsigned m = fov_.Near(ApproxDirection(sight.dx, sight.dy), spread, LeastHalfWidth(sight, radius), meetSurely);
+         m != 0; m &= m - 1) {
       const int k = std::countr_zero(m);
       near |= unsigned(sight.v > above_[static_cast<std::size_t>(k)]) << k;
     }
-    if (near == 0) return 0;
+    if ((near & ~meetSurely) == 0) return near;
     Arc covered;
     bool sure = RoughCoveredArc(sight, radius, covered);
     for (unsigned m = near; m != 0 && sure; m &= m - 1) sure = ClearOf(arcs_[std::size_t(std::countr_zero(m))], covered);
