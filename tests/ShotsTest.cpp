@@ -472,6 +472,27 @@ TEST_F(ShotsTest, EnergyFadesTowardsTheEndOfTheRange) {
   }
 }
 
+// The decay of a hit is the atan curve to the bit, for every age of every
+// range, whether its argument came before or not (ranges 1..60 give more
+// arguments than the hit keeps the results of).
+TEST_F(ShotsTest, TheDecayOfAHitIsExactForEveryAgeAndRange) {
+  Robot(2, 3000, 3000);
+  for (int round = 0; round < 2; ++round) {
+    for (int range = 1; range <= 60; ++range) {
+      for (int age = 0; age <= range; ++age) {
+        ResetShots(50);
+        ShotRecord& s = PlaceShot(1, MarkCell, 3000, 3000, 40, 0, 0, 7, static_cast<float>(range),
+                                  static_cast<std::int16_t>(age));
+        const float launch = s.Nrg;
+        const double x = age / double(range);
+        const float expected = static_cast<float>(launch * std::atan(40 * x - 40) / std::atan(-40.0));
+        Shots_Module::StepShots();
+        ASSERT_EQ(ShotTable[1].Nrg, expected) << "range " << range << ", age " << age << ", round " << round;
+      }
+    }
+  }
+}
+
 TEST_F(ShotsTest, InfoShotsWriteMemory) {
   struct Row {
     std::int16_t type, value;

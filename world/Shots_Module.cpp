@@ -16,6 +16,7 @@
 #include "world/Ties.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -55,6 +56,10 @@ constexpr std::int32_t VirusColour = 0xFFFF00;
 constexpr std::int32_t MaxPayload = 32000;
 constexpr float MaxStore = 32000;
 constexpr double Pi = 3.14159265358979323846;
+
+// How many records after a free slot found are asked for ahead of the next
+// search.
+constexpr std::int32_t FreeSearchAhead = 2;
 
 // Window events are pumped before every shot slot that is a multiple of this.
 constexpr std::int32_t PumpEverySlots = 250;
@@ -639,6 +644,18 @@ void SubstanceShotHit(std::int32_t shot, std::int16_t t) {
     __builtin_prefetch(p, 1);
 }
 
+// atan(u) for the decay of a hit. Its argument follows from the shot's age and
+// range, which take few values, so the results are kept by the argument's
+// bits: what comes back is what atan gave for that very argument. An entry
+// that was never filled holds +0 for +0, which is atan's own answer.
+double DecayAtan(double u) {
+  static std::array<std::pair<std::uint64_t, double>, 256> kept{};
+  const auto bits = std::bit_cast<std::uint64_t>(u);
+  auto& entry = kept[(bits ^ (bits >> 23) ^ (bits >> 41)) & (kept.size() - 1)];
+  if (entry.first != bits) entry = {bits, std::atan(u)};
+  return entry.second;
+}
+
 // A robot at most one cycle old is not hit by a shot of its parent.
 bool PassesThroughNewborn(const ShotRecord& s, std::int16_t t) {
   const RobotRecord& r = RobotTable[t];
@@ -651,7 +668,7 @@ void Hit(std::int32_t shot, std::int16_t t) {
     ShotRecord& s = ShotTable[shot];
     const double x = s.Range == 0 ? s.Age + 1.0 : s.Age / double(s.Range);
     if (!(LiveSettings.NoShotDecay && s.ShotType == ShotKind::Energy))
-      s.Nrg = static_cast<float>(s.Nrg * std::atan(40 * x - 40) / std::atan(-40.0));
+      s.Nrg = static_cast<float>(s.Nrg * DecayAtan(40 * x - 40) / std::atan(-40.0));
     if (s.ShotType > 0)
       InfoShotHit(shot, t);
     else
@@ -749,6 +766,13 @@ std::int32_t FindFreeShot() {
     if (i > ShotCapacity) i = 1;
     NextShotSlot = i;
     if (count > ShotCapacity) return ShotCapacity + 1;
+  }
+  // The next search starts here and steps on through the records after this
+  // one, and a new shot is written into the first free one: they are asked
+  // for now, as much else runs before that search.
+  for (std::int32_t k = i + 1; k <= std::min(ShotCapacity, i + FreeSearchAhead); ++k) {
+    __builtin_prefetch(&ShotTable[std::size_t(k)].Exist);
+    __builtin_prefetch(&ShotTable[std::size_t(k)].Dna);
   }
   return i;
 }
