@@ -222,10 +222,24 @@ void AdvanceContestTimer() {
     F1Mode::EvaluateContest();
 }
 
+// The passes wait mostly for memory: a record spans 86 cache lines, the records
+// lie 5.5 KB apart, and nothing fetches them ahead by itself. So while a pass
+// updates one robot it asks for the lines it will read of the robot a few slots
+// on (see the end of this file). Fetching ahead changes no result.
+constexpr int FetchAhead = 2;
+// Pass A does little with each robot, so it asks further ahead.
+constexpr int FetchAheadA = 8;
+void FetchForPassA(int slot);
+void FetchForPassB(int slot);
+void FetchForPassC(int slot);
+void FetchForPassD(int slot);
+void FetchDnaStart(int slot);
+
 // Hit senses and teleporters.
 void PassA() {
   const int highest = HighestRobotSlot;
   for (int i = 1; i <= highest; ++i) {
+    if (i + FetchAheadA <= highest) FetchForPassA(i + FetchAheadA);
     const auto t = static_cast<std::int16_t>(i);
     if (Live(t) && !RobotTable[t].DisableDNA) {
       Note("ClearHitSenses", t);
@@ -315,16 +329,6 @@ void PassDRobot(std::int16_t t, std::int64_t& energy) {
     EnergyHistory[EnergyHistoryIndex] = Numbers::Clamp32(energy);
   }
 }
-
-// The passes wait mostly for memory: a record spans 86 cache lines, the records
-// lie 5.5 KB apart, and nothing fetches them ahead by itself. So while a pass
-// updates one robot it asks for the lines it will read of the robot a few slots
-// on (see the end of this file). Fetching ahead changes no result.
-constexpr int FetchAhead = 2;
-void FetchForPassB(int slot);
-void FetchForPassC(int slot);
-void FetchForPassD(int slot);
-void FetchDnaStart(int slot);
 
 void PassB() {
   const int highest = HighestRobotSlot;
@@ -1447,6 +1451,12 @@ namespace {
                                               std::initializer_list<int> cells) {
   for (const void* p : fields) __builtin_prefetch(p);
   for (const int c : cells) __builtin_prefetch(&r.MemoryCells[std::size_t(c)]);
+}
+
+// The hit senses cleared, the teleporters.
+[[gnu::always_inline]] inline void FetchForPassA(int slot) {
+  const RobotRecord& r = RobotTable[std::size_t(slot)];
+  FetchLines(r, {&r.Exist, &r.DisableDNA}, {SenseCell::hitup, SenseCell::edge});
 }
 
 // Upkeep, edges, ties, forces, collisions, census.
