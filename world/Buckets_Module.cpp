@@ -141,6 +141,16 @@ void RobotGrid::Relocate(int slot) {
   }
 }
 
+bool RobotGrid::Holds(int slot) const {
+  if (!built_ || slot < 1 || slot >= RobotTableSize) return true;
+  const RobotRecord& rob = RobotTable[slot];
+  const bool binned = cellOf_[std::size_t(slot)] >= 0;
+  if (!rob.Exist) return !binned;
+  const Binned& b = bin_[std::size_t(slot)];
+  const auto same = [](float p, float q) { return std::bit_cast<std::uint32_t>(p) == std::bit_cast<std::uint32_t>(q); };
+  return binned && same(b.x, rob.Pos.X) && same(b.y, rob.Pos.Y) && same(b.radius, rob.Radius);
+}
+
 void RobotGrid::Bin(int slot, const RobotRecord& rob) {
   bin_[std::size_t(slot)] = {rob.Pos.X, rob.Pos.Y, rob.Radius};
   Link(slot, CellOf(rob.Pos.X, rob.Pos.Y));

@@ -41,6 +41,10 @@ class RobotGrid {
   // Bins the robot in `slot` again at its current position (or drops it when the
   // slot is no longer live). Slots outside the table are ignored.
   void Relocate(int slot);
+  // Whether Relocate(slot) would change nothing but the order of the robots within
+  // a cell: the robot in `slot` is binned at its present position and radius (the
+  // same bits), or it is neither live nor binned.
+  bool Holds(int slot) const;
 
   // The largest and the smallest radius of the robots binned since the last Build
   // (an infinite radius counts; NaN is skipped).

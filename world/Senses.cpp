@@ -128,8 +128,10 @@ bool VisionGridReady(int robot, int last) {
     visionGrid.Build(VisionCellSize);
   } else {
     // The robots looked from since the last look have run their own steps since:
-    // their radii may have changed.
-    for (int s = lastLooker; s <= robot; ++s) visionGrid.Relocate(s);
+    // their radii may have changed. Most have not (and the eyes take the robots of
+    // a cell in any order).
+    for (int s = lastLooker; s <= robot; ++s)
+      if (!visionGrid.Holds(s)) visionGrid.Relocate(s);
   }
   lastLooker = robot;
   FetchEyeWidths(robot + EyeCellsAhead);
