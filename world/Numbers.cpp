@@ -10,36 +10,6 @@ namespace Numbers {
 double Fix(double x) { return std::isnan(x) ? 0.0 : std::trunc(x); }
 double Int(double x) { return std::isnan(x) ? 0.0 : std::floor(x); }
 
-std::int16_t Clamp16(std::int64_t v) {
-  if (v < -32768) return -32768;
-  if (v > 32767) return 32767;
-  return static_cast<std::int16_t>(v);
-}
-
-std::int32_t Clamp32(std::int64_t v) {
-  if (v < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
-  if (v > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
-  return static_cast<std::int32_t>(v);
-}
-
-std::int16_t ClampRange16(std::int64_t v, std::int16_t lo, std::int16_t hi) {
-  if (v < lo) return lo;
-  if (v > hi) return hi;
-  return static_cast<std::int16_t>(v);
-}
-
-float ClampSingle(double x, double lo, double hi) {
-  if (std::isnan(x)) return 0.0f;
-  if (x < lo) x = lo;
-  if (x > hi) x = hi;
-  return static_cast<float>(x);
-}
-
-std::int64_t Mod(std::int64_t a, std::int64_t b) {
-  if (b == 0) return 0;
-  return a % b;
-}
-
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }

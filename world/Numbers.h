@@ -13,8 +13,6 @@
 namespace Numbers {
 
 // Nearest integer, halves to the even neighbour (2.5 -> 2, 3.5 -> 4); NaN gives 0.
-// Defined here (below) because every real written into a memory cell goes through
-// it: the callers in the cycle's loops keep it inline.
 inline double RoundHalfEven(double x);
 
 // Drops the fraction (towards zero) and floors (towards minus infinity).
@@ -28,15 +26,15 @@ inline std::int16_t ToInt16(double x);   // -32768..32767
 inline std::int32_t ToInt32(double x);   // -2147483648..2147483647
 
 // Integers clamped into narrower fields (counters saturate instead of wrapping).
-std::int16_t Clamp16(std::int64_t v);
-std::int32_t Clamp32(std::int64_t v);
-std::int16_t ClampRange16(std::int64_t v, std::int16_t lo, std::int16_t hi);
+inline std::int16_t Clamp16(std::int64_t v);
+inline std::int32_t Clamp32(std::int64_t v);
+inline std::int16_t ClampRange16(std::int64_t v, std::int16_t lo, std::int16_t hi);
 
 // A real clamped to lo..hi with NaN mapped to 0 (for Single fields).
-float ClampSingle(double x, double lo, double hi);
+inline float ClampSingle(double x, double lo, double hi);
 
 // Remainder with the sign of the dividend (-8 mod 7 = -1); b == 0 gives 0.
-std::int64_t Mod(std::int64_t a, std::int64_t b);
+inline std::int64_t Mod(std::int64_t a, std::int64_t b);
 
 // Flags are 16-bit -1 (true) and 0 (false).
 constexpr std::int16_t Flag(bool b) { return b ? std::int16_t(-1) : std::int16_t(0); }
@@ -64,7 +62,8 @@ inline std::string Plain(int v) { return Plain(static_cast<std::int64_t>(v)); }
 inline std::string Plain(std::int16_t v) { return Plain(static_cast<std::int64_t>(v)); }
 
 // ---------------------------------------------------------------------------
-// The inline definitions.
+// The rounding and clamping helpers are defined here: every number written into a
+// memory cell or a field goes through them, and the cycle's loops keep them inline.
 
 inline double RoundHalfEven(double x) {
   if (std::isnan(x)) return 0.0;
@@ -94,6 +93,36 @@ inline std::int16_t ToInt16(double x) { return static_cast<std::int16_t>(RoundCl
 inline std::int32_t ToInt32(double x) {
   return static_cast<std::int32_t>(RoundClamp(x, std::numeric_limits<std::int32_t>::min(),
                                               std::numeric_limits<std::int32_t>::max()));
+}
+
+inline std::int16_t Clamp16(std::int64_t v) {
+  if (v < -32768) return -32768;
+  if (v > 32767) return 32767;
+  return static_cast<std::int16_t>(v);
+}
+
+inline std::int32_t Clamp32(std::int64_t v) {
+  if (v < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
+  if (v > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
+  return static_cast<std::int32_t>(v);
+}
+
+inline std::int16_t ClampRange16(std::int64_t v, std::int16_t lo, std::int16_t hi) {
+  if (v < lo) return lo;
+  if (v > hi) return hi;
+  return static_cast<std::int16_t>(v);
+}
+
+inline float ClampSingle(double x, double lo, double hi) {
+  if (std::isnan(x)) return 0.0f;
+  if (x < lo) x = lo;
+  if (x > hi) x = hi;
+  return static_cast<float>(x);
+}
+
+inline std::int64_t Mod(std::int64_t a, std::int64_t b) {
+  if (b == 0) return 0;
+  return a % b;
 }
 
 }  // namespace Numbers
