@@ -783,12 +783,6 @@ float WrapSpin(float spin) {
   return spin;
 }
 
-}  // namespace
-
-std::int16_t ClampInt(double x) { return static_cast<std::int16_t>(Numbers::RoundClamp(x, -32000, 32000)); }
-
-namespace {
-
 // The cosine and sine of a heading. The turn of a robot and then its motion ask
 // for the same heading, so the last one is kept (matched bit for bit: -0 and 0 have
 // sines of different sign).

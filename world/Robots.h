@@ -11,6 +11,7 @@
 #include "dna/DnaElement.h"
 #include "dna/NeoMutations.h"
 #include "world/Common.h"
+#include "world/Numbers.h"
 #include "world/Ties.h"
 
 #include <array>
@@ -272,7 +273,7 @@ namespace Robots {
 
 // x limited to -32000..32000 and taken to the nearest integer (halves to even), the
 // form in which a real enters a memory cell; NaN gives 0.
-std::int16_t ClampInt(double x);
+inline std::int16_t ClampInt(double x) { return static_cast<std::int16_t>(Numbers::RoundClamp(x, -32000, 32000)); }
 // The DNA's turning commands (aimsx, aimdx, setaim), the turning cost, the spin;
 // returns the new heading before the spin is added.
 float UpdateAim(std::int16_t robot);
