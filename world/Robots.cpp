@@ -229,6 +229,10 @@ void AdvanceContestTimer() {
 constexpr int FetchAhead = 2;
 // Pass A does little with each robot, so it asks further ahead.
 constexpr int FetchAheadA = 8;
+// Pass C asks for the record lines this far ahead, and for the start of the DNA
+// FetchAhead slots ahead: the record line that says where the DNA lies has then
+// been on its way for two robots rather than one.
+constexpr int FetchAheadC = 4;
 void FetchForPassA(int slot);
 void FetchForPassB(int slot);
 void FetchForPassC(int slot);
@@ -344,8 +348,8 @@ void PassC() {
   const int highest = HighestRobotSlot;
   for (int i = 1; i <= highest; ++i) {
     PumpBeforeSlot(i);
-    if (i + FetchAhead <= highest) FetchForPassC(i + FetchAhead);
-    if (i + 1 <= highest) FetchDnaStart(i + 1);
+    if (i + FetchAheadC <= highest) FetchForPassC(i + FetchAheadC);
+    if (i + FetchAhead <= highest) FetchDnaStart(i + FetchAhead);
     PassCRobot(static_cast<std::int16_t>(i));
   }
   Pump();
@@ -1471,7 +1475,7 @@ namespace {
 
 // The start of the DNA, which the gene count of pass C reads through (the rest
 // follows in order, which the hardware fetches by itself). The record line that
-// holds where the DNA lies was asked for one robot earlier.
+// holds where the DNA lies was asked for two robots earlier.
 [[gnu::always_inline]] inline void FetchDnaStart(int slot) {
   const std::vector<DnaElement>& dna = RobotTable[std::size_t(slot)].Dna;
   const auto* start = reinterpret_cast<const char*>(dna.data());
