@@ -640,15 +640,6 @@ bool ClearOf(const Arc& eye, const Arc& rough) {
          (std::fabs(rough.to - eye.from) > Slack) & (std::fabs(rough.to - eye.to) > Slack);
 }
 
-// The cells of the full offset table that a look whose view cone has its centre
-// within sector s of ViewSectors (sector s from s to s + 1 times 2pi / ViewSectors)
-// and a half width of at most NarrowHalf may search, when no robot's radius exceeds
-// NarrowRadius cell sides: the nine eyes at their narrowest span pi / 4 to each side.
-constexpr int ViewSectors = 32;
-constexpr double NarrowHalf = Pi / 4 + 0.02;
-constexpr double NarrowRadius = 1;
-const std::vector<CellOffset>& CellOffsetsInSector(int sector);
-
 // The robots the focus eye has taken in during a look through the grid, with
 // their values, while they could still decide what it names.
 struct FocusTake {
@@ -689,15 +680,6 @@ class GridLook {
 
   // How far the search reaches: the range and the largest radius.
   double Reach() const { return range_ + maxRadius_; }
-
-  // The cells of this look's view sector when its cone and the largest radius fit
-  // that table's bounds, or null for the full table.
-  const std::vector<CellOffset>* NarrowCells(const RobotGrid& grid) const {
-    if (fov_.all || !(fov_.cosHalf >= std::cos(NarrowHalf)) || !(maxRadius_ <= NarrowRadius * grid.CellSize()))
-      return nullptr;
-    const int sector = std::min(int(fov_.centre / (TwoPi / ViewSectors)), ViewSectors - 1);
-    return &CellOffsetsInSector(sector);
-  }
 
   // A cell is passed over when every robot disc in it lies within the disc of
   // radius h + maxRadius about its centre (h its half-diagonal) and that disc misses
@@ -849,39 +831,6 @@ const std::vector<CellOffset>& CellOffsetsByDistance() {
   return offsets;
 }
 
-namespace {
-
-// A cell at offset P0 = (across, along) cell sides from the eyes' cell is searched
-// when f(P) <= rho for the cell's centre P (see FieldOfView::MayMeet), with rho half
-// a diagonal plus the largest radius. P lies within half a diagonal of P0 for eyes
-// within their cell's bounds, and f changes by at most the distance P moves, so a
-// cell is surely skipped when f(P0) exceeds a diagonal plus NarrowRadius (with a
-// hundredth of a side for rounding). With delta the angle from the cone's centre to
-// P0, f(P0) = |P0| sin(|delta| - half); over the sector's centres |delta| lies in
-// dlo..dhi, so |delta| - half lies in dlo - NarrowHalf..dhi, within -pi/2..pi, where
-// the sine is least at an end.
-const std::vector<CellOffset>& CellOffsetsInSector(int sector) {
-  static const std::array<std::vector<CellOffset>, ViewSectors> tables = [] {
-    std::array<std::vector<CellOffset>, ViewSectors> all;
-    const double sectorHalf = Pi / ViewSectors, bound = 2 * std::sqrt(0.5) + NarrowRadius + 0.01;
-    for (int s = 0; s < ViewSectors; ++s) {
-      const double middle = (2 * s + 1) * sectorHalf;
-      for (const CellOffset& o : CellOffsetsByDistance()) {
-        // Field coordinates have y down; the cone's directions are counter-clockwise.
-        const double length = std::hypot(double(o.across), double(o.along));
-        const double delta = std::fabs(std::remainder(std::atan2(-double(o.along), double(o.across)) - middle, TwoPi));
-        const double dlo = std::max(0.0, delta - sectorHalf), dhi = std::min(Pi, delta + sectorHalf);
-        const double least = length * std::min(std::sin(dlo - NarrowHalf), std::sin(dhi));
-        if (length == 0 || least <= bound) all[std::size_t(s)].push_back(o);
-      }
-    }
-    return all;
-  }();
-  return tables[std::size_t(sector)];
-}
-
-}  // namespace
-
 bool EyesThroughGrid(std::int16_t a, const RobotGrid& grid, int last, std::int16_t rangeFactor) {
   if (!IsRobotSlot(a)) return false;
   const RobotRecord& rob = RobotTable[a];
@@ -892,7 +841,7 @@ bool EyesThroughGrid(std::int16_t a, const RobotGrid& grid, int last, std::int16
 
   GridLook look(a, grid, last, rangeFactor);
   const bool answered = grid.VisitNearestFirst(
-      rob.Pos.X, rob.Pos.Y, look.Reach(), look.NarrowCells(grid),
+      rob.Pos.X, rob.Pos.Y, look.Reach(),
       [&](double least, double cx, double cy, bool border)
           __attribute__((always_inline)) { return look.Step(least, cx, cy, border); },
       [&](int b, float x, float y, float radius) __attribute__((always_inline)) { look.Visit(b, x, y, radius); });

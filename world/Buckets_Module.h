@@ -28,8 +28,6 @@ namespace Buckets_Module {
 // over all slots. Both ways give the same world; the loops serve as the reference.
 extern bool UseReferenceLoops;
 
-struct CellOffset;
-
 class RobotGrid {
  public:
   // Bins every live robot of slots 1..HighestRobotSlot at its current position.
@@ -91,8 +89,7 @@ class RobotGrid {
   // with nothing visited, when the grid cannot answer (as for Near) or the search
   // spans more than MaxSpan cells to a side.
   template <class Step, class Visit>
-  bool VisitNearestFirst(double x, double y, double reach, const std::vector<CellOffset>* narrow, Step&& step,
-                         Visit&& visit) const;
+  bool VisitNearestFirst(double x, double y, double reach, Step&& step, Visit&& visit) const;
 
   // The position and radius a binned robot had when it was binned (Build or
   // Relocate); for a robot not binned, stale values.
@@ -242,8 +239,7 @@ struct CellOffset {
 const std::vector<CellOffset>& CellOffsetsByDistance();
 
 template <class Step, class Visit>
-bool RobotGrid::VisitNearestFirst(double x, double y, double reach, const std::vector<CellOffset>* narrow, Step&& step,
-                                  Visit&& visit) const {
+bool RobotGrid::VisitNearestFirst(double x, double y, double reach, Step&& step, Visit&& visit) const {
   Square q;
   if (!SearchSquare(x, y, reach, q)) return false;
   const int col = Column(x), row = Row(y);
@@ -255,13 +251,7 @@ bool RobotGrid::VisitNearestFirst(double x, double y, double reach, const std::v
   const double limit = q.r / cellSize_;
   const int lastColumn = columns_ - 1, lastRow = rows_ - 1;
   const int* const starts = cellStart_.data();
-  // `narrow`, a part of the full table in the same order, may leave out only cells
-  // the step would skip as outside the view, for a point within its cell's bounds;
-  // a border cell is searched wherever it lies, so a square that holds one takes the
-  // full table.
-  const bool narrowFits = narrow != nullptr && q.c0 > 0 && q.r0 > 0 && q.c1 < lastColumn && q.r1 < lastRow &&
-                          std::fabs(fromX) <= 0.5 * cellSize_ && std::fabs(fromY) <= 0.5 * cellSize_;
-  for (const CellOffset& o : narrowFits ? *narrow : CellOffsetsByDistance()) {
+  for (const CellOffset& o : CellOffsetsByDistance()) {
     if (o.least > limit) break;
     const int cc = col + o.across, cr = row + o.along;
     if ((cc < q.c0) | (cc > q.c1) | (cr < q.r0) | (cr > q.r1)) continue;
