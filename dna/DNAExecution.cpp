@@ -76,17 +76,12 @@ constexpr int DnaAndCellsAhead = 2;
 
 [[gnu::always_inline]] inline void FetchRecordLines(int slot) {
   const RobotRecord& r = RobotTable[static_cast<std::size_t>(slot)];
-  for (const void* p : {static_cast<const void*>(&r.Exist), static_cast<const void*>(&r.Nrg),
-                        static_cast<const void*>(&r.Dna), static_cast<const void*>(&r.CondCount),
-                        static_cast<const void*>(&r.DisableDNA)})
-    __builtin_prefetch(p);
+  Common::Prefetch(r.Exist, r.Nrg, r.Dna, r.CondCount, r.DisableDNA);
 }
 
 [[gnu::always_inline]] inline void FetchDnaAndCells(int slot) {
   const RobotRecord& r = RobotTable[static_cast<std::size_t>(slot)];
-  const DnaElement* dna = r.Dna.data();
-  for (std::size_t k = 0; k < 4 && k * 64 < r.Dna.size() * sizeof(DnaElement); ++k)
-    __builtin_prefetch(reinterpret_cast<const char*>(dna) + k * 64);
+  Common::PrefetchFront(r.Dna, 4);
   const char* lines = reinterpret_cast<const char*>(LineOf(r.MemoryCells.data()) * 64);
   for (std::uint64_t used = cellLinesUsed[static_cast<std::size_t>(slot)]; used != 0; used &= used - 1)
     __builtin_prefetch(lines + 64 * std::countr_zero(used));

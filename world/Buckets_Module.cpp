@@ -55,7 +55,7 @@ void RobotGrid::Build(double cellSize) {
   toBin_.clear();
   toBin_.reserve(RobotTableSize);
   for (int i = 1; i <= highest; ++i) {
-    if (i + RecordsAhead <= highest) __builtin_prefetch(&RobotTable[std::size_t(i + RecordsAhead)]);
+    if (i + RecordsAhead <= highest) Common::Prefetch(RobotTable[std::size_t(i + RecordsAhead)]);
     const RobotRecord& rob = RobotTable[i];
     if (!rob.Exist) continue;
     if (Finite(rob.Pos.X) && Finite(rob.Pos.Y)) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 // X to the right and Y downward (screen order), in twips. Z is no coordinate: every
 // constructor sets it to 0 and VecLength leaves the length it computed there.
@@ -71,5 +72,25 @@ struct GaussSpareState {
   float Spare = 0;
 };
 extern GaussSpareState GaussSpare;
+
+// Asking for cache lines ahead of their reads, so that misses on records far
+// apart overlap instead of following one another; no result depends on it.
+// Always inlined: the compiler counts a prefetch as having no effect and drops
+// the call of a function that does nothing else.
+template <class... T>
+[[gnu::always_inline]] inline void Prefetch(const T&... objects) {
+  (__builtin_prefetch(&objects), ...);
+}
+// The same for lines about to be written.
+template <class... T>
+[[gnu::always_inline]] inline void PrefetchForWrite(const T&... objects) {
+  (__builtin_prefetch(&objects, 1), ...);
+}
+// The first `lines` cache lines of a vector's elements, fewer when it is shorter.
+template <class T>
+[[gnu::always_inline]] inline void PrefetchFront(const std::vector<T>& v, std::size_t lines) {
+  const auto* start = reinterpret_cast<const char*>(v.data());
+  for (std::size_t k = 0; k < lines && k * 64 < v.size() * sizeof(T); ++k) __builtin_prefetch(start + 64 * k);
+}
 
 }  // namespace Common

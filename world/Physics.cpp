@@ -125,17 +125,12 @@ constexpr int PartnersAhead = 2;
 constexpr std::size_t KeptPartners = 3;
 std::array<std::array<std::int16_t, KeptPartners>, RobotTableSize> lastPartners{};
 
-// Inlined: the compiler counts a prefetch as no effect and drops the call of a
-// function that only prefetches.
 [[gnu::always_inline]] inline void FetchPartnersOf(int slot) {
   if (slot >= RobotTableSize) return;
   for (const std::int16_t b : lastPartners[std::size_t(slot)]) {
     if (b <= 0) break;
     const RobotRecord& r = RobotTable[std::size_t(b)];
-    const void* touch = &r.MemoryCells[SenseCell::hit];
-    for (const void* p : {static_cast<const void*>(&r.Exist), static_cast<const void*>(&r.Aim),
-                          static_cast<const void*>(&r.Mass), touch})
-      __builtin_prefetch(p);
+    Common::Prefetch(r.Exist, r.Aim, r.Mass, r.MemoryCells[SenseCell::hit]);
   }
 }
 

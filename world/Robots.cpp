@@ -1443,52 +1443,43 @@ namespace Robots {
 
 namespace {
 
-// Inlined: the compiler counts a prefetch as no effect and drops the call of a
-// function that only prefetches.
-[[gnu::always_inline]] inline void FetchLines(const RobotRecord& r, std::initializer_list<const void*> fields,
-                                              std::initializer_list<int> cells) {
-  for (const void* p : fields) __builtin_prefetch(p);
-  for (const int c : cells) __builtin_prefetch(&r.MemoryCells[std::size_t(c)]);
-}
-
 // The hit senses cleared, the teleporters.
 [[gnu::always_inline]] inline void FetchForPassA(int slot) {
   const RobotRecord& r = RobotTable[std::size_t(slot)];
-  FetchLines(r, {&r.Exist, &r.DisableDNA}, {SenseCell::hitup, SenseCell::edge});
+  Common::Prefetch(r.Exist, r.DisableDNA, r.MemoryCells[SenseCell::hitup], r.MemoryCells[SenseCell::edge]);
 }
 
 // Upkeep, edges, ties, forces, collisions, census.
 [[gnu::always_inline]] inline void FetchForPassB(int slot) {
   const RobotRecord& r = RobotTable[std::size_t(slot)];
-  FetchLines(r, {&r.Exist, &r.Spin, &r.Ties[1], &r.Nrg, &r.NumTies, &r.Age, &r.FName, &r.DisableDNA},
-             {MotionCell::up, SenseCell::edge, UpkeepCell::fixpos, TieCell::tieloc, TieCell::readtie,
-              UpkeepCell::slime});
+  Common::Prefetch(r.Exist, r.Spin, r.Ties[1], r.Nrg, r.NumTies, r.Age, r.FName, r.DisableDNA,
+                   r.MemoryCells[MotionCell::up], r.MemoryCells[SenseCell::edge], r.MemoryCells[UpkeepCell::fixpos],
+                   r.MemoryCells[TieCell::tieloc], r.MemoryCells[TieCell::readtie], r.MemoryCells[UpkeepCell::slime]);
 }
 
 // Tie commands, turning, the virus and the gene count, motion.
 [[gnu::always_inline]] inline void FetchForPassC(int slot) {
   const RobotRecord& r = RobotTable[std::size_t(slot)];
-  FetchLines(r, {&r.Exist, &r.Spin, &r.Ties[1], &r.Nrg, &r.Mass, &r.VirusTimer, &r.Dna, &r.Age, &r.DnaLength,
-                 &r.VirusShotIndex, &r.DisableDNA},
-             {MotionCell::up, MotionCell::velscalar, ShootCell::mkvirus, TieCell::tieang, TieCell::tieang1});
+  Common::Prefetch(r.Exist, r.Spin, r.Ties[1], r.Nrg, r.Mass, r.VirusTimer, r.Dna, r.Age, r.DnaLength,
+                   r.VirusShotIndex, r.DisableDNA, r.MemoryCells[MotionCell::up],
+                   r.MemoryCells[MotionCell::velscalar], r.MemoryCells[ShootCell::mkvirus],
+                   r.MemoryCells[TieCell::tieang], r.MemoryCells[TieCell::tieang1]);
 }
 
 // The start of the DNA, which the gene count of pass C reads through (the rest
 // follows in order, which the hardware fetches by itself). The record line that
 // holds where the DNA lies was asked for two robots earlier.
 [[gnu::always_inline]] inline void FetchDnaStart(int slot) {
-  const std::vector<DnaElement>& dna = RobotTable[std::size_t(slot)].Dna;
-  const auto* start = reinterpret_cast<const char*>(dna.data());
-  for (std::size_t k = 0; k < 2 && k * 64 < dna.size() * sizeof(DnaElement); ++k) __builtin_prefetch(start + 64 * k);
+  Common::PrefetchFront(RobotTable[std::size_t(slot)].Dna, 2);
 }
 
 // Mutations, substances, waste, shots, body, reproduction, senses, ageing, death.
 [[gnu::always_inline]] inline void FetchForPassD(int slot) {
   const RobotRecord& r = RobotTable[std::size_t(slot)];
-  FetchLines(r, {&r.Exist, &r.Spin, &r.Nrg, &r.Body, &r.Dead, &r.Dna, &r.Mutables, &r.Age, &r.FName,
-                 &r.DisableDNA},
-             {MotionCell::up, ReproCell, SenseCell::nrg, UpkeepCell::mkslime, UpkeepCell::mkshell,
-              SenseCell::eye1, SenseCell::eye1dir});
+  Common::Prefetch(r.Exist, r.Spin, r.Nrg, r.Body, r.Dead, r.Dna, r.Mutables, r.Age, r.FName, r.DisableDNA,
+                   r.MemoryCells[MotionCell::up], r.MemoryCells[ReproCell], r.MemoryCells[SenseCell::nrg],
+                   r.MemoryCells[UpkeepCell::mkslime], r.MemoryCells[UpkeepCell::mkshell],
+                   r.MemoryCells[SenseCell::eye1], r.MemoryCells[SenseCell::eye1dir]);
 }
 
 }  // namespace

@@ -118,7 +118,7 @@ int lastLooker = 0;  // the robot of the last look through the grid
 // last widths: that line is asked for this many slots ahead.
 constexpr int EyeCellsAhead = 2;
 [[gnu::always_inline]] inline void FetchEyeWidths(int slot) {
-  if (slot <= HighestRobotSlot) __builtin_prefetch(&RobotTable[std::size_t(slot)].MemoryCells[SenseCell::eye1width + 8]);
+  if (slot <= HighestRobotSlot) Common::Prefetch(RobotTable[std::size_t(slot)].MemoryCells[SenseCell::eye1width + 8]);
 }
 // The vision grid made ready for the robot's look at slots 1..last; false when
 // every slot is to be walked.
@@ -158,24 +158,12 @@ void ReadRelativeVelocity(RobotRecord& observer, const Vector& v) {
 
 // Asks for every line of the seen robot's record that ReadSeenRobot reads, so that
 // their misses overlap instead of following one another (the seen robot lies
-// anywhere in the table, and its record spans 86 lines). Inlined: a function that
-// only prefetches counts as having no effect, and its call would be dropped.
+// anywhere in the table, and its record spans 86 lines).
 [[gnu::always_inline]] inline void FetchSeenLines(const RobotRecord& s, int memloc) {
-  const auto fetch = [](const auto& field) { __builtin_prefetch(&field); };
   const auto& theirs = s.MemoryCells;
-  fetch(s.Exist);
-  fetch(s.Vel);
-  fetch(s.DnaUsageCounts[UsageEntry::TieReads]);
-  fetch(s.Nrg);
-  fetch(s.Shell);
-  fetch(s.Multibot);
-  fetch(s.Kills);
-  fetch(s.Age);
-  fetch(theirs[SenseCell::aim]);
-  fetch(theirs[SenseCell::xpos]);
-  fetch(theirs[SenseCell::out1]);
-  fetch(theirs[SenseCell::poison]);
-  fetch(theirs[std::size_t(std::clamp(memloc, MemoryFirst, MemoryLast))]);
+  Common::Prefetch(s.Exist, s.Vel, s.DnaUsageCounts[UsageEntry::TieReads], s.Nrg, s.Shell, s.Multibot, s.Kills,
+                   s.Age, theirs[SenseCell::aim], theirs[SenseCell::xpos], theirs[SenseCell::out1],
+                   theirs[SenseCell::poison], theirs[std::size_t(std::clamp(memloc, MemoryFirst, MemoryLast))]);
 }
 
 // The observer's own venom and poison, written whatever it sees.

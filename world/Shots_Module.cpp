@@ -632,16 +632,11 @@ void SubstanceShotHit(std::int32_t shot, std::int16_t t) {
 // A hit reads and writes its target's record in places far apart: its age and
 // ancestry, energy and body, substances, name, sense cells, and the cells a
 // return shot reads. Asked for all at once, they come from memory together
-// rather than one after another. (Inlined: GCC drops a call to a function
-// that does nothing but prefetch.)
+// rather than one after another.
 [[gnu::always_inline]] inline void PrefetchTarget(std::int16_t t) {
   const RobotRecord& r = RobotTable[t];
-  for (const void* p : {static_cast<const void*>(&r.Exist), static_cast<const void*>(&r.Aim),
-                        static_cast<const void*>(&r.Nrg), static_cast<const void*>(&r.Poison),
-                        static_cast<const void*>(&r.Age), static_cast<const void*>(&r.FName),
-                        static_cast<const void*>(&r.MemoryCells[SenseCell::shflav]),
-                        static_cast<const void*>(&r.MemoryCells[PLocCell])})
-    __builtin_prefetch(p, 1);
+  Common::PrefetchForWrite(r.Exist, r.Aim, r.Nrg, r.Poison, r.Age, r.FName, r.MemoryCells[SenseCell::shflav],
+                           r.MemoryCells[PLocCell]);
 }
 
 // atan(u) for the decay of a hit. Its argument follows from the shot's age and
@@ -770,10 +765,8 @@ std::int32_t FindFreeShot() {
   // The next search starts here and steps on through the records after this
   // one, and a new shot is written into the first free one: they are asked
   // for now, as much else runs before that search.
-  for (std::int32_t k = i + 1; k <= std::min(ShotCapacity, i + FreeSearchAhead); ++k) {
-    __builtin_prefetch(&ShotTable[std::size_t(k)].Exist);
-    __builtin_prefetch(&ShotTable[std::size_t(k)].Dna);
-  }
+  for (std::int32_t k = i + 1; k <= std::min(ShotCapacity, i + FreeSearchAhead); ++k)
+    Common::Prefetch(ShotTable[std::size_t(k)].Exist, ShotTable[std::size_t(k)].Dna);
   return i;
 }
 
