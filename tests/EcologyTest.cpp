@@ -8,7 +8,6 @@
 #include "bench/Scenes.h"
 #include "storage/SettingsFile.h"
 #include "settings/SettingsRecord.h"
-#include "world/Common.h"
 #include "world/Form1.h"
 #include "world/Master.h"
 #include "world/Robots.h"
@@ -59,18 +58,6 @@ void FillShippedEcology(SettingsRecord& s) {
   s.DecayType = 2;
 }
 
-// The cycle driver's own bookkeeping lives for the whole program; the run starts
-// from a clean one so that it does not depend on the tests before it.
-void ClearCycleBookkeeping() {
-  VegRepopCounter = 0;
-  EnergyHistory.fill(0);
-  EnergyHistoryIndex = 0;
-  TotalEnergy = 0;
-  PopulationHistory.fill(0);
-  CostCountdown = 0;
-  CostsSuspended = 0;
-  Common::GaussSpare = {};
-}
 
 int removals = 0;
 void CountRemovals(const char* step, int) {
@@ -84,8 +71,10 @@ int Corpses() {
 }
 
 TEST_F(ProgramTest, TheShippedEcologyLivesForThousandsOfCycles) {
+  // The cycle driver's bookkeeping lives for the whole program; the run starts
+  // from a clean world so that it does not depend on the tests before it.
+  Scenes::ResetWorld();
   FillShippedEcology(LiveSettings);
-  ClearCycleBookkeeping();
   Form1::StartSimul();
   ASSERT_EQ(LiveRobots(), 76);
 
@@ -123,10 +112,10 @@ TEST_F(ProgramTest, TheShippedSettingsMakeALivelyWorld) {
   SettingsRecord shipped;
   const auto read = programtest::ReadShippedSettings(shipped);
   ASSERT_EQ(read.status, optionsform::SettingsReadStatus::Ok) << read.description;
+  Scenes::ResetWorld();
   LiveSettings = shipped;
   LiveSettings.UserSeedOn = -1;
   LiveSettings.UserSeed = 12345;
-  ClearCycleBookkeeping();
   Form1::StartSimul();
   const int species = LiveSettings.SpeciesCount;
   ASSERT_GE(species, 3);
