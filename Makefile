@@ -10,8 +10,10 @@ all: build
 deps:
 	@bash scripts/install-deps.sh
 
-$(BUILD)/build.ninja:
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The program, the tests and the benchmarks are built as users run them: with
+# link-time and profile-guided optimisation (see cmake/Optimize.cmake).
+$(BUILD)/build.ninja: Makefile
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIVARIX_LTO=ON -DVIVARIX_PGO=ON
 
 configure: deps $(BUILD)/build.ninja
 
