@@ -6,10 +6,12 @@
 
 #include "DnaTestSupport.h"
 
+#include "world/Buckets_Module.h"
 #include "world/Numbers.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <limits>
 #include <string>
 #include <vector>
@@ -98,6 +100,32 @@ TEST_F(SensesTest, AHeadingThatIsNotFiniteGivesNoSide) {
   EXPECT_EQ(Cell(1, SenseCell::hit), 1);
   EXPECT_EQ(Cell(1, SenseCell::shflav), 3);
   EXPECT_EQ(Cell(1, SenseCell::shang), 0);
+}
+
+// A touch is sorted into its side from a rough direction where that decides as the
+// exact one would. Points swept across each border a few millionths of a radian
+// apart (wide enough for the borders of the rounded turns, 3.14 and 6.28) must land
+// where the plain path, with the exact direction, puts them.
+TEST_F(SensesTest, TouchesNearTheBordersOfTheSidesLandWhereTheExactDirectionPutsThem) {
+  constexpr double Distance = 4e6;  // a twip is a quarter of a millionth of a radian there
+  for (const double aim : {0.0, 1.0, 2.5, 4.0, 5.9}) {
+    Robot(1, 5000, 5000, 60, aim);
+    for (const double border : {0.78, 2.36, 3.92, 5.49}) {
+      for (int step = -3000; step <= 3000; ++step) {
+        const double angle = aim - (border + step * 2e-6);  // counter-clockwise on the screen
+        const auto x = Numbers::ToInt32(5000 + Distance * std::cos(angle));
+        const auto y = Numbers::ToInt32(5000 - Distance * std::sin(angle));
+        std::array<std::array<std::int16_t, 4>, 2> sides{};
+        for (const bool reference : {false, true}) {
+          Buckets_Module::UseReferenceLoops = reference;
+          Senses::ClearHitSenses(1);
+          Senses::SenseTouch(1, x, y);
+          for (int k = 0; k < 4; ++k) sides[reference][std::size_t(k)] = Cell(1, SenseCell::hitup + k);
+        }
+        ASSERT_EQ(sides[0], sides[1]) << "heading " << aim << ", border " << border << ", step " << step;
+      }
+    }
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -262,6 +290,32 @@ TEST_F(SensesTest, RelativeVelocityIsTakenAlongAndAcrossTheObserversHeading) {
       EXPECT_EQ(Cell(1, SenseCell::refveldx), c.dx);
       EXPECT_EQ(Cell(1, SenseCell::refvelsx), -c.dx);
       EXPECT_EQ(Cell(1, SenseCell::refvelscalar), c.scalar);
+    }
+  }
+}
+
+// The seen velocity is turned with rough cosines and sines where they give the same
+// cells. Speeds swept across halves between two cells, at headings where the rough
+// ones are least exact, must give the cells the plain path gives with the exact ones.
+TEST_F(SensesTest, RelativeVelocitiesNearTheHalvesBetweenCellsAreRoundedAsExactly) {
+  Robot(1, 5000, 5000);
+  RobotRecord& s = RobotAt(2, 1, 0, 1000);
+  for (const double aim : {Pi / 4, 3 * Pi / 4 + 1e-3, 5 * Pi / 4, 7 * Pi / 4 - 1e-3, 1.0}) {
+    RobotTable[1].Aim = static_cast<float>(aim);
+    for (const double half : {0.5, -1.5, 2.5}) {
+      for (int step = -3000; step <= 3000; ++step) {
+        // Along the heading and somewhat across it.
+        const double along = half + step * 1e-8, across = 0.5 + step * 3e-9;
+        s.Vel = Common::VecMake(along * std::cos(aim) + across * std::sin(aim),
+                                -along * std::sin(aim) + across * std::cos(aim));
+        std::array<std::array<std::int16_t, 2>, 2> turned{};
+        for (const bool reference : {false, true}) {
+          Buckets_Module::UseReferenceLoops = reference;
+          Senses::ReadSeenRobot(1, 2);
+          turned[reference] = {Cell(1, SenseCell::refvelup), Cell(1, SenseCell::refveldx)};
+        }
+        ASSERT_EQ(turned[0], turned[1]) << "heading " << aim << ", half " << half << ", step " << step;
+      }
     }
   }
 }
