@@ -20,11 +20,7 @@
 
 namespace DNAExecution {
 
-using DNAManipulations::PopFlag;
 using DNAManipulations::PoppedFlag;
-using DNAManipulations::PopValue;
-using DNAManipulations::PushFlag;
-using DNAManipulations::PushValue;
 
 namespace {
 
@@ -32,12 +28,6 @@ constexpr double Limit = 2000000000.0;  // DNA arithmetic stays within +-2e9
 constexpr std::int64_t LimitInt = 2000000000;
 constexpr int LastRunPosition = 32000;
 constexpr int ThisGeneCell = 341;
-
-// Whether the running robot is watched (focused or with a console).
-bool Watched = false;
-
-// The robot whose DNA runs (slot 0, which never holds a robot, outside a run).
-RobotRecord& Running() { return RobotTable[static_cast<std::size_t>(RunningRobot)]; }
 
 // The nearest integer of a real result already limited to +-2e9.
 std::int32_t Nearest(double x) {
@@ -55,13 +45,6 @@ std::array<std::uint64_t, RobotTableSize> cellLinesUsed{};
 std::uint64_t runLinesUsed = 0;  // those of the run going on
 
 std::uintptr_t LineOf(const void* p) { return reinterpret_cast<std::uintptr_t>(p) / 64; }
-
-std::int16_t& Cell(std::int64_t v) {
-  auto& cells = Running().MemoryCells;
-  std::int16_t& cell = cells[DNATokenizing::MemoryLocation(v)];
-  runLinesUsed |= std::uint64_t{1} << (LineOf(&cell) - LineOf(cells.data()));
-  return cell;
-}
 
 // A run waits mostly for memory: the record of its robot, its DNA and its memory
 // cells lie far from those of the robot before, and nothing fetches them ahead by
@@ -87,171 +70,187 @@ constexpr int DnaAndCellsAhead = 2;
     __builtin_prefetch(lines + 64 * std::countr_zero(used));
 }
 
-float& CostSlot(int index) { return LiveSettings.Costs[index]; }
+// ---------------------------------------------------------------------------
+// The machine of a run
 
-// Energy is taken in single precision, unclamped (the upkeep clamps it later).
-void Charge(float cost) { Running().Nrg = Running().Nrg - cost; }
+// What the commands work on: the two stacks, the flow state, the running robot
+// and its energy. A run keeps it in a local for its whole length, so that the
+// compiler holds the stack counts, the flow state and the energy in registers
+// instead of reading and writing the shared variables for every element; they
+// are written back when the run ends. The entries of both stacks stay in the
+// shared arrays of DNAManipulations. The single commands called from outside a
+// run load the machine from the shared variables and write it back after.
+struct Machine {
+  RobotRecord* robot;
+  float nrg;            // the robot's Nrg while the run goes on
+  int values;           // entries on the value stack
+  int flags;            // entries on the flag stack
+  std::uint8_t flow;
+  bool held;            // result of the last condition part
+  std::int32_t gene;    // "start" and "else" elements met
+  std::uint64_t lines;  // cell lines used, as runLinesUsed
+
+  static Machine FromShared() {
+    RobotRecord& r = RobotTable[static_cast<std::size_t>(RunningRobot)];
+    return {&r,        r.Nrg,         DNAManipulations::ValueStackTop, DNAManipulations::FlagStackTop,
+            FlowState, HeldCondition, RunningGene,                     runLinesUsed};
+  }
+  void ToShared() const {
+    robot->Nrg = nrg;
+    DNAManipulations::ValueStackTop = values;
+    DNAManipulations::FlagStackTop = flags;
+    FlowState = flow;
+    HeldCondition = held;
+    RunningGene = gene;
+    runLinesUsed = lines;
+  }
+
+  void Push(std::int32_t v) { DNAManipulations::PushValueOnto(values, v); }
+  std::int32_t Pop() { return DNAManipulations::PopValueFrom(values); }
+  void PushFlag(bool f) { DNAManipulations::PushFlagOnto(flags, f); }
+  PoppedFlag PopFlag() { return DNAManipulations::PopFlagFrom(flags); }
+
+  std::int16_t& Cell(std::int64_t v) {
+    auto& cells = robot->MemoryCells;
+    std::int16_t& cell = cells[DNATokenizing::MemoryLocation(v)];
+    lines |= std::uint64_t{1} << (LineOf(&cell) - LineOf(cells.data()));
+    return cell;
+  }
+
+  // Energy is taken in single precision, unclamped (the upkeep clamps it later).
+  void Charge(float cost) { nrg = nrg - cost; }
+};
+
+// Runs one step on the shared state, for the single commands called from outside.
+template <class Step>
+void OnSharedMachine(Step step) {
+  Machine m = Machine::FromShared();
+  step(m);
+  m.ToShared();
+}
+
+float CostSlot(int index) { return LiveSettings.Costs[index]; }
 
 float StoreCharge() { return CostSlot(CostIndex::CostMultiplier) * CostSlot(CostIndex::StoreCost); }
+float ConditionCharge() { return CostSlot(CostIndex::CostMultiplier) * CostSlot(CostIndex::CondCost); }
 
 bool IsTrue(PoppedFlag f) { return f != PoppedFlag::False; }  // empty counts as true
 
-}  // namespace
+// A command of one operand (x) or two (x below y) that pushes one result.
+template <class Op>
+void Unary(Machine& m, Op op) {
+  m.Push(op(m.Pop()));
+}
+
+template <class Op>
+void Binary(Machine& m, Op op) {
+  const std::int32_t y = m.Pop();
+  const std::int32_t x = m.Pop();
+  m.Push(op(x, y));
+}
 
 // ---------------------------------------------------------------------------
 // Basic commands
 
-void OpAdd() {
-  const std::int32_t y = PopValue();
-  const std::int32_t x = PopValue();
+std::int32_t Sum(std::int32_t x, std::int32_t y) {
   const float a = static_cast<float>(std::fmod(Single(y), Limit));
   const float b = static_cast<float>(x % LimitInt);
   float sum = a + b;  // single precision
   if (std::fabs(sum) > 2e9f) sum = sum - (sum > 0 ? 2e9f : -2e9f);
-  PushValue(Nearest(sum));
+  return Nearest(sum);
 }
 
-void OpSub() {
-  const std::int32_t y = PopValue();
-  const std::int32_t x = PopValue();
+std::int32_t Difference(std::int32_t x, std::int32_t y) {
   // The difference wraps around in 32 bits before the reduction.
   const auto diff = static_cast<std::int32_t>(static_cast<std::uint32_t>(x) - static_cast<std::uint32_t>(y));
-  PushValue(static_cast<std::int32_t>(diff % LimitInt));
+  return static_cast<std::int32_t>(diff % LimitInt);
 }
 
-void OpMult() {
-  const std::int32_t y = PopValue();
-  const std::int32_t x = PopValue();
-  PushValue(Nearest(Limited(static_cast<double>(x) * Single(y))));
-}
+std::int32_t Product(std::int32_t x, std::int32_t y) { return Nearest(Limited(static_cast<double>(x) * Single(y))); }
 
-void OpDiv() {
-  const std::int32_t y = PopValue();
-  const std::int32_t x = PopValue();
+std::int32_t Quotient(std::int32_t x, std::int32_t y) {
   // The quotient has no +-2e9 limit: x / 1 is x itself.
-  PushValue(y == 0 ? 0
-                   : static_cast<std::int32_t>(Numbers::RoundClamp(static_cast<double>(x) / y,
-                                                                    -std::numeric_limits<std::int32_t>::max(),
-                                                                    std::numeric_limits<std::int32_t>::max())));
+  if (y == 0) return 0;
+  return static_cast<std::int32_t>(Numbers::RoundClamp(static_cast<double>(x) / y,
+                                                       -std::numeric_limits<std::int32_t>::max(),
+                                                       std::numeric_limits<std::int32_t>::max()));
 }
 
-void OpRnd() { PushValue(Common::RandomInt(0, PopValue())); }
-
-void OpDeref() { PushValue(Cell(PopValue())); }
-
-void OpMod() {
-  const std::int32_t y = PopValue();
-  const std::int32_t x = PopValue();
-  PushValue(y == 0 ? 0 : static_cast<std::int32_t>(static_cast<std::int64_t>(x) % y));
+std::int32_t Remainder(std::int32_t x, std::int32_t y) {
+  return y == 0 ? 0 : static_cast<std::int32_t>(static_cast<std::int64_t>(x) % y);
 }
 
-void OpSgn() {
-  const std::int32_t x = PopValue();
-  PushValue(x > 0 ? 1 : (x < 0 ? -1 : 0));
+std::int32_t Sign(std::int32_t x) { return x > 0 ? 1 : (x < 0 ? -1 : 0); }
+
+std::int32_t Absolute(std::int32_t x) {
+  const std::int64_t v = x;
+  return Numbers::Clamp32(v < 0 ? -v : v);
 }
 
-void OpAbs() {
-  const std::int64_t x = PopValue();
-  PushValue(Numbers::Clamp32(x < 0 ? -x : x));
-}
-
-void OpDup() {
-  const std::int32_t x = PopValue();
-  PushValue(x);
-  PushValue(x);
+void Duplicate(Machine& m) {
+  const std::int32_t x = m.Pop();
+  m.Push(x);
+  m.Push(x);
 }
 
 // ---------------------------------------------------------------------------
 // Advanced commands
 
-void OpAngle() {
-  const std::int32_t y = PopValue();
-  const std::int32_t x = PopValue();
-  const auto px = static_cast<float>(Numbers::RoundHalfEven(Running().Pos.X));
-  const auto py = static_cast<float>(Numbers::RoundHalfEven(Running().Pos.Y));
+// The heading from the robot's position (rounded) to (x, y), in DNA units.
+std::int32_t AngleFrom(const Vector& pos, std::int32_t x, std::int32_t y) {
+  const auto px = static_cast<float>(Numbers::RoundHalfEven(pos.X));
+  const auto py = static_cast<float>(Numbers::RoundHalfEven(pos.Y));
   const float a = Physics::NormaliseAngle(Physics::AngleTo(px, py, static_cast<float>(x), static_cast<float>(y)));
-  PushValue(Nearest(static_cast<double>(a) * 200));
+  return Nearest(static_cast<double>(a) * 200);
 }
 
-void OpDist() {
-  const std::int32_t y = PopValue();
-  const std::int32_t x = PopValue();
-  const double dx = Single(x) - static_cast<double>(Running().Pos.X);
-  const double dy = Single(y) - static_cast<double>(Running().Pos.Y);
-  PushValue(Nearest(std::min(std::sqrt(dx * dx + dy * dy), Limit)));
+std::int32_t DistanceFrom(const Vector& pos, std::int32_t x, std::int32_t y) {
+  const double dx = Single(x) - static_cast<double>(pos.X);
+  const double dy = Single(y) - static_cast<double>(pos.Y);
+  return Nearest(std::min(std::sqrt(dx * dx + dy * dy), Limit));
 }
 
-void OpCeil() {
-  const std::int32_t y = PopValue();
-  const std::int32_t x = PopValue();
-  PushValue(std::min(x, y));
+std::int32_t Lower(std::int32_t x, std::int32_t y) { return std::min(x, y); }
+std::int32_t Higher(std::int32_t x, std::int32_t y) { return std::max(x, y); }
+
+std::int32_t SquareRoot(std::int32_t x) { return x <= 0 ? 0 : Nearest(std::sqrt(static_cast<double>(x))); }
+
+void Power(Machine& m) {
+  const std::int32_t e = std::clamp(m.Pop(), -10, 10);
+  const std::int32_t b = m.Pop();
+  m.Push(b == 0 ? 0 : Nearest(Limited(std::pow(static_cast<double>(b), e))));
 }
 
-void OpFloor() {
-  const std::int32_t y = PopValue();
-  const std::int32_t x = PopValue();
-  PushValue(std::max(x, y));
-}
-
-void OpSqr() {
-  const std::int32_t x = PopValue();
-  PushValue(x <= 0 ? 0 : Nearest(std::sqrt(static_cast<double>(x))));
-}
-
-void OpPow() {
-  const std::int32_t e = std::clamp(PopValue(), -10, 10);
-  const std::int32_t b = PopValue();
-  PushValue(b == 0 ? 0 : Nearest(Limited(std::pow(static_cast<double>(b), e))));
-}
-
-void OpPyth() {
-  const std::int32_t y = PopValue();
-  const std::int32_t x = PopValue();
+std::int32_t Hypotenuse(std::int32_t x, std::int32_t y) {
   const double fx = x;
   const double fy = Single(y);
-  PushValue(Nearest(std::min(std::sqrt(fx * fx + fy * fy), Limit)));
+  return Nearest(std::min(std::sqrt(fx * fx + fy * fy), Limit));
 }
 
 // ---------------------------------------------------------------------------
 // Bit commands
 
-namespace {
-
-template <class Op>
-void UnaryPattern(Op op) {
-  PushValue(Bitwise::FromBitArray(op(Bitwise::ToBitArray(PopValue()))));
+template <Bitwise::BitArray (*Op)(Bitwise::BitArray)>
+std::int32_t OnPattern(std::int32_t x) {
+  return Bitwise::FromBitArray(Op(Bitwise::ToBitArray(x)));
 }
 
-template <class Op>
-void BinaryPattern(Op op) {
-  const Bitwise::BitArray y = Bitwise::ToBitArray(PopValue());
-  const Bitwise::BitArray x = Bitwise::ToBitArray(PopValue());
-  PushValue(Bitwise::FromBitArray(op(x, y)));
+template <Bitwise::BitArray (*Op)(Bitwise::BitArray, Bitwise::BitArray)>
+std::int32_t OnPatterns(std::int32_t x, std::int32_t y) {
+  return Bitwise::FromBitArray(Op(Bitwise::ToBitArray(x), Bitwise::ToBitArray(y)));
 }
 
-void OpNegate() { PushValue(Numbers::Clamp32(-static_cast<std::int64_t>(PopValue()))); }
-
-}  // namespace
-
-void OpBitNot() { UnaryPattern(Bitwise::BitArrayNot); }
-void OpBitAnd() { BinaryPattern(Bitwise::BitArrayAnd); }
-void OpBitOr() { BinaryPattern(Bitwise::BitArrayOr); }
-void OpBitXor() { BinaryPattern(Bitwise::BitArrayXor); }
-void OpBitInc() { UnaryPattern(Bitwise::BitArrayIncrement); }
-void OpBitDec() { UnaryPattern(Bitwise::BitArrayDecrement); }
-void OpShiftLeft() { UnaryPattern(Bitwise::BitArrayShiftUp); }
-void OpShiftRight() { UnaryPattern(Bitwise::BitArrayShiftDown); }
+// 7, "-", negates without a bit pattern.
+std::int32_t Negated(std::int32_t x) { return Numbers::Clamp32(-static_cast<std::int64_t>(x)); }
 
 // ---------------------------------------------------------------------------
 // Conditions
 
-namespace {
-
 template <class Test>
-void Compare(Test test) {
-  const std::int32_t y = PopValue();
-  const std::int32_t x = PopValue();
-  PushFlag(test(x, y));
+void Compare(Machine& m, Test test) {
+  const std::int32_t y = m.Pop();
+  const std::int32_t x = m.Pop();
+  m.PushFlag(test(x, y));
 }
 
 // x - x/10 <= Single y <= x + x/10; the window is empty for a negative x.
@@ -263,241 +262,247 @@ bool Near10(std::int32_t x, std::int32_t y) {
 
 // Pops p, y and x: whether y lies within x -/+ x/100 * p, the tolerance limited to
 // +-2e9 when `limitTolerance` is set.
-bool NearPercent(bool limitTolerance) {
-  const std::int32_t p = PopValue();
-  const std::int32_t y = PopValue();
-  const std::int32_t x = PopValue();
+bool NearPercent(Machine& m, bool limitTolerance) {
+  const std::int32_t p = m.Pop();
+  const std::int32_t y = m.Pop();
+  const std::int32_t x = m.Pop();
   double t = x / 100.0 * p;
   if (limitTolerance) t = Limited(t);
   return x - t <= y && y <= x + t;
 }
 
-}  // namespace
-
-void CondLess() { Compare([](std::int32_t x, std::int32_t y) { return x < y; }); }
-void CondGreater() { Compare([](std::int32_t x, std::int32_t y) { return x > y; }); }
-void CondEqual() { Compare([](std::int32_t x, std::int32_t y) { return x == y; }); }
-void CondNotEqual() { Compare([](std::int32_t x, std::int32_t y) { return x != y; }); }
-void CondNear10() { Compare(Near10); }
-void CondNotNear10() { Compare([](std::int32_t x, std::int32_t y) { return !Near10(x, y); }); }
-void CondNearPercent() { PushFlag(NearPercent(false)); }
-void CondNotNearPercent() { PushFlag(!NearPercent(true)); }
-void CondGreaterEqual() { Compare([](std::int32_t x, std::int32_t y) { return x >= y; }); }
-void CondLessEqual() { Compare([](std::int32_t x, std::int32_t y) { return x <= y; }); }
-
 // ---------------------------------------------------------------------------
 // Store commands
 
-void OpStore() {
-  const std::int32_t location = PopValue();
+void Store(Machine& m) {
+  const std::int32_t location = m.Pop();
   if (location == 0) return;  // the value below stays on the stack
-  const std::int32_t v = PopValue();
-  Cell(location) = static_cast<std::int16_t>(v % 32000);
-  Charge(StoreCharge());
+  const std::int32_t v = m.Pop();
+  m.Cell(location) = static_cast<std::int16_t>(v % 32000);
+  m.Charge(StoreCharge());
 }
-
-namespace {
 
 // The cell steps by `delta` in 16-bit arithmetic (wrapping), then is reduced
 // modulo 32000; a tenth of the store cost is charged.
-void StepCell(int delta) {
-  const std::int32_t location = PopValue();
+void StepCell(Machine& m, int delta) {
+  const std::int32_t location = m.Pop();
   if (location == 0) return;
-  std::int16_t& cell = Cell(location);
+  std::int16_t& cell = m.Cell(location);
   const auto stepped = static_cast<std::int16_t>(static_cast<std::uint16_t>(cell + delta));
   cell = static_cast<std::int16_t>(stepped % 32000);
-  Charge(StoreCharge() / 10);
+  m.Charge(StoreCharge() / 10);
 }
-
-}  // namespace
-
-void OpInc() { StepCell(1); }
-void OpDec() { StepCell(-1); }
 
 // ---------------------------------------------------------------------------
 // Dispatchers
 
-void DoBasicOp(int value) {
+void Basic(Machine& m, int value) {
   switch (value) {
-    case 1: OpAdd(); break;
-    case 2: OpSub(); break;
-    case 3: OpMult(); break;
-    case 4: OpDiv(); break;
-    case 5: OpRnd(); break;
-    case 6: OpDeref(); break;
-    case 7: OpMod(); break;
-    case 8: OpSgn(); break;
-    case 9: OpAbs(); break;
-    case 10: OpDup(); break;
+    case 1: Binary(m, Sum); break;
+    case 2: Binary(m, Difference); break;
+    case 3: Binary(m, Product); break;
+    case 4: Binary(m, Quotient); break;
+    case 5: m.Push(Common::RandomInt(0, m.Pop())); break;
+    case 6: m.Push(m.Cell(m.Pop())); break;
+    case 7: Binary(m, Remainder); break;
+    case 8: Unary(m, Sign); break;
+    case 9: Unary(m, Absolute); break;
+    case 10: Duplicate(m); break;
     default: break;
   }
 }
 
-void DoAdvancedOp(int value) {
+void Advanced(Machine& m, int value) {
+  const Vector& pos = m.robot->Pos;
   switch (value) {
-    case 1: OpAngle(); break;
-    case 2: OpDist(); break;
-    case 3: OpCeil(); break;
-    case 4: OpFloor(); break;
-    case 5: OpSqr(); break;
-    case 6: OpPow(); break;
-    case 7: OpPyth(); break;
+    case 1: Binary(m, [&](std::int32_t x, std::int32_t y) { return AngleFrom(pos, x, y); }); break;
+    case 2: Binary(m, [&](std::int32_t x, std::int32_t y) { return DistanceFrom(pos, x, y); }); break;
+    case 3: Binary(m, Lower); break;
+    case 4: Binary(m, Higher); break;
+    case 5: Unary(m, SquareRoot); break;
+    case 6: Power(m); break;
+    case 7: Binary(m, Hypotenuse); break;
     default: break;
   }
 }
 
-void DoBitOp(int value) {
+void Bits(Machine& m, int value) {
   switch (value) {
-    case 1: OpBitNot(); break;
-    case 2: OpBitAnd(); break;
-    case 3: OpBitOr(); break;
-    case 4: OpBitXor(); break;
-    case 5: OpBitInc(); break;
-    case 6: OpBitDec(); break;
-    case 7: OpNegate(); break;
-    case 8: OpShiftLeft(); break;
-    case 9: OpShiftRight(); break;
+    case 1: Unary(m, OnPattern<Bitwise::BitArrayNot>); break;
+    case 2: Binary(m, OnPatterns<Bitwise::BitArrayAnd>); break;
+    case 3: Binary(m, OnPatterns<Bitwise::BitArrayOr>); break;
+    case 4: Binary(m, OnPatterns<Bitwise::BitArrayXor>); break;
+    case 5: Unary(m, OnPattern<Bitwise::BitArrayIncrement>); break;
+    case 6: Unary(m, OnPattern<Bitwise::BitArrayDecrement>); break;
+    case 7: Unary(m, Negated); break;
+    case 8: Unary(m, OnPattern<Bitwise::BitArrayShiftUp>); break;
+    case 9: Unary(m, OnPattern<Bitwise::BitArrayShiftDown>); break;
     default: break;
   }
 }
 
-void DoCondition(int value) {
-  Charge(CostSlot(CostIndex::CostMultiplier) * CostSlot(CostIndex::CondCost));
+// Charges the condition cost, then tests.
+void Condition(Machine& m, int value) {
+  m.Charge(ConditionCharge());
   switch (value) {
-    case 1: CondLess(); break;
-    case 2: CondGreater(); break;
-    case 3: CondEqual(); break;
-    case 4: CondNotEqual(); break;
-    case 5: CondNear10(); break;
-    case 6: CondNotNear10(); break;
-    case 7: CondNearPercent(); break;
-    case 8: CondNotNearPercent(); break;
-    case 9: CondGreaterEqual(); break;
-    case 10: CondLessEqual(); break;
+    case 1: Compare(m, [](std::int32_t x, std::int32_t y) { return x < y; }); break;
+    case 2: Compare(m, [](std::int32_t x, std::int32_t y) { return x > y; }); break;
+    case 3: Compare(m, [](std::int32_t x, std::int32_t y) { return x == y; }); break;
+    case 4: Compare(m, [](std::int32_t x, std::int32_t y) { return x != y; }); break;
+    case 5: Compare(m, Near10); break;
+    case 6: Compare(m, [](std::int32_t x, std::int32_t y) { return !Near10(x, y); }); break;
+    case 7: m.PushFlag(NearPercent(m, false)); break;
+    case 8: m.PushFlag(!NearPercent(m, true)); break;
+    case 9: Compare(m, [](std::int32_t x, std::int32_t y) { return x >= y; }); break;
+    case 10: Compare(m, [](std::int32_t x, std::int32_t y) { return x <= y; }); break;
     default: break;
   }
 }
 
-void DoLogicOp(int value) {
+void Logic(Machine& m, int value) {
   if (value < 1 || value > 4) return;
-  const bool a = IsTrue(PopFlag());
+  const bool a = IsTrue(m.PopFlag());
   if (value == 4) {  // "not"
-    PushFlag(!a);
+    m.PushFlag(!a);
     return;
   }
-  const PoppedFlag b = PopFlag();
+  const PoppedFlag b = m.PopFlag();
   switch (value) {
-    case 1: PushFlag(b == PoppedFlag::Empty ? a : a && IsTrue(b)); break;      // "and"
-    case 2: PushFlag(b == PoppedFlag::Empty ? true : a || IsTrue(b)); break;   // "or"
-    case 3: PushFlag(b == PoppedFlag::Empty ? !a : a != IsTrue(b)); break;     // "xor"
+    case 1: m.PushFlag(b == PoppedFlag::Empty ? a : a && IsTrue(b)); break;      // "and"
+    case 2: m.PushFlag(b == PoppedFlag::Empty ? true : a || IsTrue(b)); break;   // "or"
+    case 3: m.PushFlag(b == PoppedFlag::Empty ? !a : a != IsTrue(b)); break;     // "xor"
     default: break;
   }
 }
 
-void DoStoreOp(int value) {
+void Stores(Machine& m, int value) {
   switch (value) {
-    case 1: OpStore(); break;
-    case 2: OpInc(); break;
-    case 3: OpDec(); break;
+    case 1: Store(m); break;
+    case 2: StepCell(m, 1); break;
+    case 3: StepCell(m, -1); break;
     default: break;
   }
 }
+
+// Empties the flag stack and returns the AND of its flags (true when empty).
+bool Collapse(Machine& m) {
+  bool all = true;
+  for (int k = 0; k < m.flags; ++k) all = all && DNAManipulations::FlagStack[static_cast<std::size_t>(k)];
+  m.flags = 0;
+  return all;
+}
+
+bool FlowCommand(Machine& m, int value) {
+  if (value == 1) {  // "cond"
+    m.flow = Flow::Conditions;
+    return false;
+  }
+  if (value < 2 || value > 4) return false;
+  bool h = m.held;
+  if (m.flow == Flow::Conditions) {
+    h = Collapse(m);
+    m.held = h;
+  }
+  m.flow = Flow::Idle;
+  if (value == 2) {  // "start"
+    if (h) m.flow = Flow::StartBody;
+    ++m.gene;
+  } else if (value == 3) {  // "else"
+    if (!h) m.flow = Flow::ElseBody;
+    ++m.gene;
+  }
+  return true;
+}
+
+}  // namespace
 
 // ---------------------------------------------------------------------------
-// Flow
+// The single commands
+
+void DoBasicOp(int value) { OnSharedMachine([&](Machine& m) { Basic(m, value); }); }
+void DoAdvancedOp(int value) { OnSharedMachine([&](Machine& m) { Advanced(m, value); }); }
+void DoBitOp(int value) { OnSharedMachine([&](Machine& m) { Bits(m, value); }); }
+void DoCondition(int value) { OnSharedMachine([&](Machine& m) { Condition(m, value); }); }
+void DoLogicOp(int value) { OnSharedMachine([&](Machine& m) { Logic(m, value); }); }
+void DoStoreOp(int value) { OnSharedMachine([&](Machine& m) { Stores(m, value); }); }
 
 bool CollapseConditions() {
   bool all = true;
-  for (int k = 0; k < DNAManipulations::FlagStackTop; ++k) all = all && DNAManipulations::FlagStack[k];
-  DNAManipulations::FlagStackTop = 0;
+  OnSharedMachine([&](Machine& m) { all = Collapse(m); });
   return all;
 }
 
 bool DoFlowOp(int value) {
-  if (value == 1) {  // "cond"
-    FlowState = Flow::Conditions;
-    return false;
-  }
-  if (value < 2 || value > 4) return false;
-  bool h = HeldCondition;
-  if (FlowState == Flow::Conditions) {
-    h = CollapseConditions();
-    HeldCondition = h;
-  }
-  FlowState = Flow::Idle;
-  if (value == 2) {  // "start"
-    if (h) FlowState = Flow::StartBody;
-    ++RunningGene;
-  } else if (value == 3) {  // "else"
-    if (!h) FlowState = Flow::ElseBody;
-    ++RunningGene;
-  }
-  return true;
+  bool ended = false;
+  OnSharedMachine([&](Machine& m) { ended = FlowCommand(m, value); });
+  return ended;
 }
 
 // ---------------------------------------------------------------------------
 // Runs
 
-void RunGenome(int robot) {
+// Flattened: every command is inlined into the loop, so that no call takes the
+// machine's address and its counts can stay in registers.
+[[gnu::flatten]] void RunGenome(int robot) {
   RobotRecord& r = RobotTable[robot];
-  RunningGene = 0;
   RunningRobot = robot;
-  HeldCondition = true;
-  DNAManipulations::ValueStackTop = 0;
-  DNAManipulations::FlagStackTop = 0;
-  Watched = robot == FocusedRobot || Host::Get().HasConsole(robot);
-  if (Watched) {
+  const bool watched = robot == FocusedRobot || Host::Get().HasConsole(robot);
+  if (watched) {
     r.GeneCount = DNAManipulations::CountGeneBodies(r.Dna);
     r.GeneActivations.assign(static_cast<std::size_t>(r.GeneCount) + 1, 0);
   }
-  r.CondCount = 0;
-  runLinesUsed = 0;
+  Machine m{&r, r.Nrg, 0, 0, FlowState, true, 0, 0};
+  std::int16_t conds = 0;  // the robot's CondCount, written when the run ends
 
   const DnaElement* dna = r.Dna.data();
   const int last = std::min<int>(LastRunPosition, static_cast<int>(r.Dna.size()) - 1);
   for (int p = 1; p <= last; ++p) {
     const DnaElement e = dna[p];
-    if (e == EndElement) break;
     switch (e.Type) {
       case DnaElementType::Number:
-        if (FlowState != Flow::Idle) PushValue(e.Value);
+        if (m.flow != Flow::Idle) m.Push(e.Value);
         break;
       case DnaElementType::StarNumber:
-        if (FlowState != Flow::Idle) PushValue(Cell(e.Value));
+        if (m.flow != Flow::Idle) m.Push(m.Cell(e.Value));
         break;
       case DnaElementType::Basic:
-        if (FlowState != Flow::Idle) DoBasicOp(e.Value);
+        if (m.flow != Flow::Idle) Basic(m, e.Value);
         break;
       case DnaElementType::Advanced:
-        if (FlowState != Flow::Idle) DoAdvancedOp(e.Value);
+        if (m.flow != Flow::Idle) Advanced(m, e.Value);
         break;
       case DnaElementType::Bit:
-        if (FlowState != Flow::Idle) DoBitOp(e.Value);
+        if (m.flow != Flow::Idle) Bits(m, e.Value);
         break;
       case DnaElementType::Condition:
-        if (FlowState == Flow::Conditions) DoCondition(e.Value);
+        if (m.flow == Flow::Conditions) Condition(m, e.Value);
         break;
       case DnaElementType::Logic:
-        if (FlowState == Flow::Conditions) DoLogicOp(e.Value);
+        if (m.flow == Flow::Conditions) Logic(m, e.Value);
         break;
       case DnaElementType::Store:
-        if (FlowState == Flow::StartBody || FlowState == Flow::ElseBody) {
-          DoStoreOp(e.Value);
-          if (Watched && RunningGene >= 0 && static_cast<std::size_t>(RunningGene) < r.GeneActivations.size())
-            r.GeneActivations[static_cast<std::size_t>(RunningGene)] = -1;
+        if (m.flow == Flow::StartBody || m.flow == Flow::ElseBody) {
+          Stores(m, e.Value);
+          if (watched && m.gene >= 0 && static_cast<std::size_t>(m.gene) < r.GeneActivations.size())
+            r.GeneActivations[static_cast<std::size_t>(m.gene)] = -1;
         }
         break;
       case DnaElementType::Flow:
-        DoFlowOp(e.Value);
-        if (e.Value == 1 && r.CondCount < std::numeric_limits<std::int16_t>::max()) ++r.CondCount;
-        Cell(ThisGeneCell) = Numbers::Clamp16(RunningGene);
+        FlowCommand(m, e.Value);
+        if (e.Value == 1 && conds < std::numeric_limits<std::int16_t>::max()) ++conds;
+        m.Cell(ThisGeneCell) = Numbers::Clamp16(m.gene);
+        break;
+      case DnaElementType::End:
+        if (e.Value == EndElement.Value) p = last;  // the end element ends the run
         break;
       default:
         break;
     }
   }
-  cellLinesUsed[static_cast<std::size_t>(robot)] = runLinesUsed;
-  FlowState = Flow::Idle;
+  r.CondCount = conds;
+  cellLinesUsed[static_cast<std::size_t>(robot)] = m.lines;
+  m.flow = Flow::Idle;
+  m.ToShared();
   RunningRobot = 0;
 }
 

@@ -40,60 +40,13 @@ bool DoFlowOp(int value);
 // Empties the flag stack and returns the AND of its flags (true when empty).
 bool CollapseConditions();
 
-// The families, keyword value in; a value without a keyword does nothing.
+// The families, keyword value in, on the shared stacks and the running robot; a
+// value without a keyword does nothing.
 void DoBasicOp(int value);
 void DoAdvancedOp(int value);
 void DoBitOp(int value);
 void DoCondition(int value);  // charges the condition cost, then tests
 void DoLogicOp(int value);
 void DoStoreOp(int value);
-
-// Basic commands.
-void OpAdd();
-void OpSub();
-void OpMult();
-void OpDiv();
-void OpRnd();
-void OpDeref();
-void OpMod();
-void OpSgn();
-void OpAbs();
-void OpDup();
-
-// Advanced commands.
-void OpAngle();
-void OpDist();
-void OpCeil();
-void OpFloor();
-void OpSqr();
-void OpPow();
-void OpPyth();
-
-// Bit commands (7, "-", negates without a bit pattern and has no routine of its own).
-void OpBitNot();
-void OpBitAnd();
-void OpBitOr();
-void OpBitXor();
-void OpBitInc();
-void OpBitDec();
-void OpShiftLeft();
-void OpShiftRight();
-
-// Conditions.
-void CondLess();
-void CondGreater();
-void CondEqual();
-void CondNotEqual();
-void CondNear10();
-void CondNotNear10();
-void CondNearPercent();
-void CondNotNearPercent();
-void CondGreaterEqual();
-void CondLessEqual();
-
-// Store commands.
-void OpStore();
-void OpInc();
-void OpDec();
 
 }  // namespace DNAExecution

@@ -27,28 +27,36 @@ inline int FlagStackTop = 0;   // flags on the stack
 
 enum class PoppedFlag : std::int8_t { False, True, Empty };
 
-inline void PushValue(std::int32_t v) {
-  if (ValueStackTop == ValueStackSize) {
+// Pushes and pops on a count of entries that the caller holds: the shared counts
+// above, or those a run keeps in locals while it goes on. The entries are always
+// those of the two arrays.
+inline void PushValueOnto(int& top, std::int32_t v) {
+  if (top == ValueStackSize) {
     std::copy(ValueStack.begin() + 1, ValueStack.end(), ValueStack.begin());
-    --ValueStackTop;
+    --top;
   }
-  ValueStack[ValueStackTop++] = v;
+  ValueStack[static_cast<std::size_t>(top++)] = v;
 }
 
-inline std::int32_t PopValue() { return ValueStackTop > 0 ? ValueStack[--ValueStackTop] : 0; }
+inline std::int32_t PopValueFrom(int& top) { return top > 0 ? ValueStack[static_cast<std::size_t>(--top)] : 0; }
 
-inline void PushFlag(bool flag) {
-  if (FlagStackTop == FlagStackSize) {
+inline void PushFlagOnto(int& top, bool flag) {
+  if (top == FlagStackSize) {
     std::copy(FlagStack.begin() + 1, FlagStack.end(), FlagStack.begin());
-    --FlagStackTop;
+    --top;
   }
-  FlagStack[FlagStackTop++] = flag;
+  FlagStack[static_cast<std::size_t>(top++)] = flag;
 }
 
-inline PoppedFlag PopFlag() {
-  if (FlagStackTop == 0) return PoppedFlag::Empty;
-  return FlagStack[--FlagStackTop] ? PoppedFlag::True : PoppedFlag::False;
+inline PoppedFlag PopFlagFrom(int& top) {
+  if (top == 0) return PoppedFlag::Empty;
+  return FlagStack[static_cast<std::size_t>(--top)] ? PoppedFlag::True : PoppedFlag::False;
 }
+
+inline void PushValue(std::int32_t v) { PushValueOnto(ValueStackTop, v); }
+inline std::int32_t PopValue() { return PopValueFrom(ValueStackTop); }
+inline void PushFlag(bool flag) { PushFlagOnto(FlagStackTop, flag); }
+inline PoppedFlag PopFlag() { return PopFlagFrom(FlagStackTop); }
 
 // ---------------------------------------------------------------------------
 // Robots from DNA files
