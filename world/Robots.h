@@ -27,16 +27,29 @@ constexpr int SkinSize = 14;           // entries 0..13
 constexpr int MoveCommandCount = 4;    // up, dn, dx, sx
 
 // One robot. Flags are 16-bit -1/0. Units: twips, cycles, radians.
-struct RobotRecord {
+//
+// The passes of a cycle walk all records, 5.5 KB apart, and wait mostly for their
+// cache lines, so the fields are grouped by who reads them: first what nearly
+// every pass asks of every robot (whether it lives, runs its DNA, where it is and
+// how it moves), then its energy and stores, then what the DNA run, the virus
+// and the census read; the ties, the memory cells and the fields of births, files
+// and drawing follow. The order decides no result.
+struct alignas(64) RobotRecord {
   std::int16_t Exist = 0;         // the slot holds a live robot
-  float Radius = 0;               // always Robots::BodyToRadius(Body)
-  std::int16_t PolygonSides = 0;  // sides in the polygon drawing mode
-  std::int16_t Veg = 0;           // vegetable: fed by the sun
-  std::int16_t Wall = 0;          // wall block of the wall tool
   std::int16_t Corpse = 0;        // dead body in corpse mode
+  std::int16_t Veg = 0;           // vegetable: fed by the sun
   std::int16_t Fixed = 0;         // cannot move (from memory cell fixpos)
+  std::int16_t Dead = 0;          // queued for removal at the end of this cycle
+  std::int16_t DisableDNA = 0;
+  std::int16_t DisableVision = 0;
+  std::int16_t DisableMovementSysvars = 0;
+  std::int16_t DisableReproduction = 0;
+  std::int16_t VirusImmune = 0;
+  std::int16_t Wall = 0;          // wall block of the wall tool
   std::int16_t EyeWatched = 0;    // another robot read one of this robot's eye cells
   std::int16_t NewMove = 0;       // voluntary force not multiplied by mass
+  std::int16_t PolygonSides = 0;  // sides in the polygon drawing mode
+  float Radius = 0;               // always Robots::BodyToRadius(Body)
   Vector Pos;
   Vector Vel;                     // twips per cycle
   Vector ForceSum;                // forces of this cycle; cleared by the motion step
@@ -48,8 +61,6 @@ struct RobotRecord {
   float LastSkinAim = 0;          // Aim of the cached skin points
   float Spin = 0;                 // angular velocity added to the heading each cycle
   float SpareSingle = 0;          // carried only by robot files
-  std::array<TieRecord, TieListSize> Ties{};
-  std::array<std::int16_t, DnaUsageCountSize> DnaUsageCounts{};
   float Nrg = 0;
   float PrevNrg = 0;              // Nrg when the senses were last filled
   float Body = 0;                 // 0..32000; one unit of body stands for 10 energy
@@ -71,48 +82,44 @@ struct RobotRecord {
   float BuoyancyLevel = 0;
   std::int16_t DecayCounter = 0;  // corpse decay cycle counter
   std::int32_t Kills = 0;
-  std::int16_t Dead = 0;          // queued for removal at the end of this cycle
   std::int16_t PLoc = 0;          // cell zeroed each cycle while poisoned
   std::int16_t VLoc = 0;          // cell forced each cycle while paralyzed
   std::int16_t VenVal = 0;        // value forced into VLoc
   std::int32_t VirusTimer = 0;
+  std::int32_t Age = 0;
+  std::int16_t DnaLength = 0;     // position of the end element
+  std::int16_t CondCount = 0;     // conditions met in the last DNA run
+  std::array<std::int16_t, MoveCommandCount> LastMoveCommands{};
+  std::int32_t VirusShotIndex = 0;             // shot slot of the stored virus; 0 none
+  std::int32_t SeenIndex = 0;     // robot slot (SeenKind 0) or obstacle slot (1); 0 nothing
+  std::int16_t SeenKind = 0;
+  std::vector<DnaElement> Dna;    // used from index 1, ended by the end element
+  std::string FName;              // species key: DNA file name, "Corpse" or "Wall"
+  std::array<std::int16_t, DnaUsageCountSize> DnaUsageCounts{};
+  std::int32_t NextPointCycle = 0;     // age of the next point mutation
+  std::int32_t NextPointPosition = 0;  // DNA position of the next point mutation
+  MutablesRecord Mutables;
+  std::array<TieRecord, TieListSize> Ties{};
   std::array<DefRecord, DefTableSize> DefNames{};  // used from slot 1
   std::int16_t DefCount = 0;      // next free DefNames slot
   std::array<std::int16_t, MemoryCellCount> MemoryCells{};
-  std::vector<DnaElement> Dna;    // used from index 1, ended by the end element
-  std::int32_t SeenIndex = 0;     // robot slot (SeenKind 0) or obstacle slot (1); 0 nothing
-  std::int16_t SeenKind = 0;
   std::int32_t UniqueId = 0;      // never reused within a simulation
-  MutablesRecord Mutables;
-  std::int32_t NextPointCycle = 0;     // age of the next point mutation
-  std::int32_t NextPointPosition = 0;  // DNA position of the next point mutation
-  std::int16_t CondCount = 0;     // conditions met in the last DNA run
   // The robot's console is a window of the program: Host::Get().HasConsole(slot).
   std::int16_t OffspringCount = 0;     // at most 32000
   std::int16_t OverallMutations = 0;   // along the line of descent
   std::int16_t NewMutations = 0;       // since birth
   std::int32_t ParentId = 0;      // UniqueId of the parent; 0 for inserted robots
-  std::int32_t Age = 0;
   std::int32_t BirthCycle = 0;    // TotalCycles at birth
   std::int16_t GeneCount = 0;
   std::int16_t Generation = 0;
   std::string OwnerName;          // internet name of the last owner; empty: the local user
-  std::string FName;              // species key: DNA file name, "Corpse" or "Wall"
-  std::int16_t DnaLength = 0;     // position of the end element
   std::string MutationDetails;    // mutation log, newest first, CR LF separated
   std::array<std::int16_t, SkinSize> Skin{};        // pairs (length, angle x 100)
   std::array<std::int16_t, SkinSize> SkinPoints{};  // cached, relative to Pos
   std::int32_t Color = 0;         // &HBBGGRR
   std::int16_t Highlight = 0;     // drawn with a yellow ring
-  std::array<std::int16_t, MoveCommandCount> LastMoveCommands{};
-  std::int32_t VirusShotIndex = 0;             // shot slot of the stored virus; 0 none
   std::vector<std::int16_t> GeneActivations;   // flags 0..GeneCount
   std::int16_t OldSlot = 0;       // slot at save time
-  std::int16_t DisableVision = 0;
-  std::int16_t DisableDNA = 0;
-  std::int16_t DisableMovementSysvars = 0;
-  std::int16_t DisableReproduction = 0;
-  std::int16_t VirusImmune = 0;
   std::int16_t SubSpecies = 0;
 
   friend bool operator==(const RobotRecord&, const RobotRecord&) = default;
