@@ -1230,4 +1230,43 @@ TEST_F(ShotsTest, LaterShotsOfAnUpdateMeetTheRadiusAnEarlierHitLeft) {
   }
 }
 
+// The search looks only at the robots within reach of the shot's motion: as
+// far from the shot as the widest radius and the fastest speeds the robots
+// have, plus the shot's own speed. Each robot here is met at 0.99 of the cycle,
+// where it lies about a twip inside that reach; leaving out any part of it, or
+// taking it along the wrong axis, loses the robot.
+TEST_F(ShotsTest, TheSearchReachesRobotsMetAtTheEndOfTheMotion) {
+  struct Case {
+    const char* what;
+    float shotVx, shotVy;
+    float robotVx, robotVy;
+    float radius;    // set on the robot; 0: the radius of its body
+    float dx, dy;    // the robot's centre from the shot
+  };
+  const float R = Robots::BodyToRadius(1000);
+  const Case cases[] = {
+      {"a fast shot", 90, 0, 0, 0, 0, R + 89.1f, 0},
+      {"a robot rushing at the shot", 40, 0, -60, 0, 0, R + 99, 0},
+      {"a robot rushing at the shot along y", 0, -40, 0, 60, 0, 0, -R - 99},
+      {"a shot along y and a robot along x", 0, 40, -60, 0, 0, R + 59.4f, 39.6f},
+      {"a negative radius counts by its size", 40, 0, 0, 0, -120, 120 + 39.6f, 0},
+      {"a negative radius along y", 0, 40, 0, 0, -120, 0, 120 + 39.6f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BothModes([&] {
+      physicstest::ClearRobots();
+      ResetShots(50);
+      Robot(1, 8000, 8000);  // the owner, far away
+      RobotRecord& r = Robot(2, 1000 + c.dx, 1000 + c.dy);
+      r.Vel = Common::VecMake(c.robotVx, c.robotVy);
+      if (c.radius != 0) r.Radius = c.radius;
+      PlaceShot(1, MarkCell, 1000, 1000, c.shotVx, c.shotVy, 1, 7);
+      Shots_Module::StepShots();
+      EXPECT_EQ(RobotTable[2].MemoryCells[MarkCell], 7);
+      EXPECT_TRUE(ShotTable[1].Flash);
+    });
+  }
+}
+
 }  // namespace

@@ -169,6 +169,15 @@ TargetBody BodyOf(int slot, const RobotRecord& rob) {
   return {rob.Pos.X, rob.Pos.Y, rob.Vel.X, rob.Vel.Y, rob.Radius, static_cast<std::int16_t>(slot), rob.Exist != 0};
 }
 
+// A rectangle of the field, bounds included.
+struct Box {
+  double x0, x1, y0, y1;
+};
+
+bool InBox(const Box& box, double x, double y) {
+  return (x >= box.x0) & (x <= box.x1) & (y >= box.y0) & (y <= box.y1);
+}
+
 // The robots a shot may meet, copied cell by cell over the field: a search reads
 // the few contiguous runs of the rows of cells around the shot and never touches
 // the robot records. Robots outside the field go to the border cells. Robots do
@@ -205,6 +214,8 @@ class TargetCells {
       entryOf_[std::size_t(r)] = fill_[std::size_t(cell)]++;
       entries_[std::size_t(entryOf_[std::size_t(r)])] = bodies_[std::size_t(r)];
     }
+    widestRadius_ = fastestX_ = fastestY_ = 0;
+    for (const TargetBody& e : entries_) Widen(e);
     highest_ = highest;
     built_ = true;
   }
@@ -221,18 +232,25 @@ class TargetCells {
     entry.vy = body.vy;
     entry.radius = body.radius;
     entry.live = body.live;
+    Widen(entry);
     return changed ? &entry : nullptr;
   }
 
-  // Calls `visit(body)` for every robot of the cells that hold the square of
-  // half-side `reach` around (x, y), row by row; false, with nothing visited,
-  // when the point or the reach is not finite.
+  // Calls `visit(body)` for every robot of the cells that hold `box`, row by
+  // row.
   template <class Visit>
-  bool VisitSquare(double x, double y, double reach, Visit&& visit) const {
-    return ForEachRow(x, y, reach, [&](const TargetBody* begin, const TargetBody* end) {
+  void VisitBox(const Box& box, Visit&& visit) const {
+    ForEachRow(box, [&](const TargetBody* begin, const TargetBody* end) {
       for (const TargetBody* e = begin; e != end; ++e) visit(*e);
     });
   }
+
+  // The largest size of a radius, and of a velocity along each axis, among the
+  // robots copied (since the copy was made: a refresh only widens them). A NaN
+  // is passed over.
+  double WidestRadius() const { return widestRadius_; }
+  double FastestX() const { return fastestX_; }
+  double FastestY() const { return fastestY_; }
 
  private:
   // The cells of about `side` twips over the field, coarser when there would be
@@ -247,20 +265,20 @@ class TargetCells {
     columns_ = std::max(1, int(std::ceil(width / side)));
     rows_ = std::max(1, int(std::ceil(height / side)));
   }
-  // Calls `run(begin, end)` for each row of the cells that hold the square of
-  // half-side `reach` around (x, y): the cells of a row lie side by side.
+  // Calls `run(begin, end)` for each row of the cells that hold `box`: the
+  // cells of a row lie side by side.
   template <class Run>
-  bool ForEachRow(double x, double y, double reach, Run&& run) const {
-    if (!built_ || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(reach)) return false;
-    // A margin far beyond the rounding of the quick filter, so that no robot it
-    // lets through lies outside the cells.
-    const double r = std::max(0.0, reach) + 1.0 + 1e-6 * (std::fabs(x) + std::fabs(y) + std::fabs(reach));
-    const std::size_t c0 = std::size_t(Column(x - r)), c1 = std::size_t(Column(x + r));
-    for (int row = Row(y - r), last = Row(y + r); row <= last; ++row) {
+  void ForEachRow(const Box& box, Run&& run) const {
+    const std::size_t c0 = std::size_t(Column(box.x0)), c1 = std::size_t(Column(box.x1));
+    for (int row = Row(box.y0), last = Row(box.y1); row <= last; ++row) {
       const std::size_t first = std::size_t(row) * std::size_t(columns_);
       run(entries_.data() + start_[first + c0], entries_.data() + start_[first + c1 + 1]);
     }
-    return true;
+  }
+  void Widen(const TargetBody& e) {
+    widestRadius_ = std::max(widestRadius_, std::fabs(e.radius));
+    fastestX_ = std::max(fastestX_, std::fabs(e.vx));
+    fastestY_ = std::max(fastestY_, std::fabs(e.vy));
   }
   int Column(double x) const { return Clamp(std::floor(x / side_), columns_); }
   int Row(double y) const { return Clamp(std::floor(y / side_), rows_); }
@@ -271,6 +289,7 @@ class TargetCells {
 
   bool built_ = false;
   int highest_ = 0;
+  float widestRadius_ = 0, fastestX_ = 0, fastestY_ = 0;
   double side_ = 1;
   int columns_ = 1, rows_ = 1;
   std::vector<int> start_;         // per cell: its first entry; one more for the end
@@ -436,18 +455,53 @@ void RefreshTarget(std::int16_t t) {
     Ahead.shot = 0;
 }
 
+// Where the robots the shot may meet lie; false when the point of the quick
+// filter or the reach is not finite (the plain walk then answers).
+//
+// The quick filter lets through the square of half-side `reach` around the
+// shot's last place. Of those robots only the ones the shot's motion comes near
+// can be met: inside it at the start, or crossing its circle at a fraction t of
+// the cycle in (0, 1), the shot is at p + t·w relative to the robot (p its place
+// after the field edges less the robot's centre, w its velocity less the
+// robot's) and within the size of the radius of the centre (the crossing test
+// reads the radius squared, so a negative one counts by its size). Along x that
+// needs |px| <= |radius| + |wx| <= |radius| + |shot vx| + |robot vx|, and so
+// for y: the box around the shot is as wide as the largest radius and speeds
+// of the copy allow. The rounding of the tests (a few units in the 8th digit of
+// the distances, near a grazing pass) stays far inside the margin. A NaN radius
+// or robot velocity gives no crossing (every test of the time fails) and the
+// inside test reads only the radius, so the NaNs the widths pass over never
+// meet outside the box; a box that is not finite leaves the square alone.
+bool SearchBox(const Sweep& w, Box& box) {
+  if (!std::isfinite(w.qx) || !std::isfinite(w.qy) || !std::isfinite(w.reach)) return false;
+  const double margin =
+      1.0 + 1e-6 * (std::fabs(w.qx) + std::fabs(w.qy) + std::fabs(w.reach) + std::fabs(w.px) + std::fabs(w.py));
+  const double r = std::max(0.0, w.reach) + margin;
+  box = {w.qx - r, w.qx + r, w.qy - r, w.qy + r};
+  const double hx = Targets.WidestRadius() + std::fabs(w.vx) + Targets.FastestX() + margin;
+  const double hy = Targets.WidestRadius() + std::fabs(w.vy) + Targets.FastestY() + margin;
+  if (std::isfinite(w.px) && std::isfinite(w.py) && std::isfinite(hx) && std::isfinite(hy))
+    box = {std::max(box.x0, w.px - hx), std::min(box.x1, w.px + hx), std::max(box.y0, w.py - hy),
+           std::min(box.y1, w.py + hy)};
+  return true;
+}
+
 // The meetings of the shot with the robots the copy holds near it, in no order
-// of slots; false when the copy cannot answer. First the robots the quick
-// filter lets through, then their approaches, both decided without branches
-// (which robots pass follows no pattern), and last the few that may cross.
+// of slots; false when the copy cannot answer. First the robots of the search
+// box that the quick filter lets through, then their approaches, both decided
+// without branches (which robots pass follows no pattern), and last the few
+// that may cross.
 bool FindMeetings(const Sweep& w) {
+  Box box;
+  if (!SearchBox(w, box)) return false;
   const TargetBody** inReach = InReach.data();
   std::size_t reached = 0;
-  const bool answered = Targets.VisitSquare(w.qx, w.qy, w.reach, [&](const TargetBody& b) {
-    inReach[reached] = &b;
-    reached += b.live & (b.slot != w.parent) & WithinReach(w, b.x, b.y);
-  });
-  if (!answered) return false;
+  // An empty box (the shot moved far from its last place) holds no meeting.
+  if (box.x0 <= box.x1 && box.y0 <= box.y1)
+    Targets.VisitBox(box, [&](const TargetBody& b) {
+      inReach[reached] = &b;
+      reached += b.live & (b.slot != w.parent) & WithinReach(w, b.x, b.y) & InBox(box, b.x, b.y);
+    });
   Meetings.clear();
   std::size_t crossing = 0;
   for (std::size_t k = 0; k < reached; ++k) {
