@@ -294,32 +294,6 @@ TEST_F(SensesTest, RelativeVelocityIsTakenAlongAndAcrossTheObserversHeading) {
   }
 }
 
-// The seen velocity is turned with rough cosines and sines where they give the same
-// cells. Speeds swept across halves between two cells, at headings where the rough
-// ones are least exact, must give the cells the plain path gives with the exact ones.
-TEST_F(SensesTest, RelativeVelocitiesNearTheHalvesBetweenCellsAreRoundedAsExactly) {
-  Robot(1, 5000, 5000);
-  RobotRecord& s = RobotAt(2, 1, 0, 1000);
-  for (const double aim : {Pi / 4, 3 * Pi / 4 + 1e-3, 5 * Pi / 4, 7 * Pi / 4 - 1e-3, 1.0}) {
-    RobotTable[1].Aim = static_cast<float>(aim);
-    for (const double half : {0.5, -1.5, 2.5}) {
-      for (int step = -3000; step <= 3000; ++step) {
-        // Along the heading and somewhat across it.
-        const double along = half + step * 1e-8, across = 0.5 + step * 3e-9;
-        s.Vel = Common::VecMake(along * std::cos(aim) + across * std::sin(aim),
-                                -along * std::sin(aim) + across * std::cos(aim));
-        std::array<std::array<std::int16_t, 2>, 2> turned{};
-        for (const bool reference : {false, true}) {
-          Buckets_Module::UseReferenceLoops = reference;
-          Senses::ReadSeenRobot(1, 2);
-          turned[reference] = {Cell(1, SenseCell::refvelup), Cell(1, SenseCell::refveldx)};
-        }
-        ASSERT_EQ(turned[0], turned[1]) << "heading " << aim << ", half " << half << ", step " << step;
-      }
-    }
-  }
-}
-
 TEST_F(SensesTest, ASeenRobotIsDescribedCellByCell) {
   RobotRecord& me = Robot(1, 5000, 5000);
   me.Venom = 7.5f;

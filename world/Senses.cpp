@@ -95,14 +95,15 @@ Side SideOf(double t) {
 
 // atan(y / x) for x != 0, to within 1.2e-5: the polynomial of Abramowitz and Stegun
 // (4.4.49) on the ratio of the smaller to the larger of |x| and |y|, taken from
-// pi/2 when |y| is the larger.
+// pi/2 when |y| is the larger, with the sign of y / x. Without branches (the
+// directions of touches follow no pattern): |k - a| is k - a for k = pi/2 and a
+// itself for k = 0.
 double RoughAtan(double y, double x) {
   const double ax = std::fabs(x), ay = std::fabs(y);
   const double t = std::min(ax, ay) / std::max(ax, ay);
   const double t2 = t * t;
-  double a = t * (0.9998660 + t2 * (-0.3302995 + t2 * (0.1801410 + t2 * (-0.0851330 + t2 * 0.0208351))));
-  if (ay > ax) a = 3.14159265358979323846 / 2 - a;
-  return (x < 0) != (y < 0) ? -a : a;
+  const double a = t * (0.9998660 + t2 * (-0.3302995 + t2 * (0.1801410 + t2 * (-0.0851330 + t2 * 0.0208351))));
+  return std::copysign(std::fabs(3.14159265358979323846 / 2 * double(ay > ax) - a), x * y);
 }
 
 // A rough direction decides the side when it lies farther than this from every
@@ -112,23 +113,29 @@ constexpr double SideMargin = 1e-4;
 // SideOf(ClockwiseFromHeading(rob, x, y)) without the exact arc tangent, where a
 // rough one decides the same; false where it may not. The rough direction goes
 // through the same turns as the exact one and ends within 1.2e-5 of it, with
-// roundings far below 1e-12 for an angle within 1000: both take the same number of
-// turns and lie on the same side of each border more than SideMargin away, or both
-// lie within that margin of 0 or 6.28, in front alike.
+// roundings far below 1e-12: both take the same number of turns and lie on the same
+// side of each border more than SideMargin away, or both lie within that margin of
+// 0 or 6.28, in front alike. An angle within two turns either way takes its turns
+// without branches (how many follows no pattern); one beyond is left to the exact
+// path.
 bool RoughSideOf(const RobotRecord& rob, std::int32_t x, std::int32_t y, Side& side) {
   const double dx = double(x) - rob.Pos.X;
   const double dy = double(y) - rob.Pos.Y;
-  if (dx == 0) return false;  // no arc tangent to spare
-  double t = RoughAtan(dy, dx);
-  if (dx < 0) t -= HalfTurn;
-  t -= FullTurn - rob.Aim;
-  if (!(std::fabs(t) <= 1000)) return false;  // NaN as well
-  while (t < 0) t += FullTurn;
-  while (t > FullTurn) t -= FullTurn;
-  for (const double border : {FrontRightBorder, RightBackBorder, BackLeftBorder, LeftFrontBorder})
-    if (std::fabs(t - border) <= SideMargin) return false;
-  side = SideOf(t);
-  return true;
+  double t = RoughAtan(dy, dx) - HalfTurn * double(dx < 0) - (FullTurn - rob.Aim);
+  if (dx == 0 || !(std::fabs(t) <= 2 * FullTurn)) return false;  // NaN as well
+  t += FullTurn * double(t < 0);
+  t += FullTurn * double(t < 0);
+  t -= FullTurn * double(t > FullTurn);
+  constexpr double Borders[] = {FrontRightBorder, RightBackBorder, BackLeftBorder, LeftFrontBorder};
+  constexpr Side Sides[] = {Side::Front, Side::Right, Side::Back, Side::Left, Side::Front};
+  bool clear = true;
+  int passed = 0;
+  for (const double border : Borders) {
+    clear &= std::fabs(t - border) > SideMargin;
+    passed += t > border;
+  }
+  side = Sides[passed];
+  return clear;
 }
 
 // The cell of a side among four cells laid out front, back, right, left.
@@ -179,64 +186,13 @@ bool VisionGridReady(int robot, int last) {
 // ---------------------------------------------------------------------------
 // The seen object
 
-// A velocity seen along a heading and to its right, less the observer's own
-// velocity there (ownUp, ownDx), in cells.
-struct Turned {
-  std::int16_t up, dx;
-};
-
-Turned TurnedExactly(double a, const Vector& v, std::int16_t ownUp, std::int16_t ownDx) {
-  return {Cell(std::cos(a) * v.X - std::sin(a) * v.Y - ownUp), Cell(std::sin(a) * v.X + std::cos(a) * v.Y - ownDx)};
-}
-
-// cos a and sin a to within RoughCosSinError for |a| <= 64 (false beyond, and for
-// NaN): a is taken into -pi/4..pi/4 by the nearest multiple of pi/2, where the
-// Taylor series up to the eighth and the ninth power leave less than 2.5e-8 and
-// 1.8e-9.
-constexpr double RoughCosSinError = 1e-7;
-bool RoughCosSin(double a, double& c, double& s) {
-  if (!(std::fabs(a) <= 64)) return false;
-  constexpr double HalfPi = 3.14159265358979323846 / 2;
-  const double k = std::floor(a / HalfPi + 0.5);
-  const double r = a - k * HalfPi;
-  const double r2 = r * r;
-  const double cr = 1 + r2 * (-1.0 / 2 + r2 * (1.0 / 24 + r2 * (-1.0 / 720 + r2 * (1.0 / 40320))));
-  const double sr = r * (1 + r2 * (-1.0 / 6 + r2 * (1.0 / 120 + r2 * (-1.0 / 5040 + r2 * (1.0 / 362880)))));
-  switch (int(k) & 3) {
-    case 0: c = cr, s = sr; break;
-    case 1: c = -sr, s = cr; break;
-    case 2: c = -cr, s = -sr; break;
-    default: c = sr, s = -cr; break;
-  }
-  return true;
-}
-
-// TurnedExactly without the exact cosine and sine, where rough ones decide the
-// same; false where they may not. Each exact sum lies within `slack` of the rough
-// one (the error of the cosine and sine times the speeds, and far more than the
-// roundings of the sums), and Cell never falls as its argument grows: when both
-// ends of that span give the same cell, so does the exact sum.
-bool TurnedRoughly(double a, const Vector& v, std::int16_t ownUp, std::int16_t ownDx, Turned& turned) {
-  double c, s;
-  if (!std::isfinite(v.X) || !std::isfinite(v.Y) || !RoughCosSin(a, c, s)) return false;
-  const double slack =
-      2 * RoughCosSinError * (std::fabs(v.X) + std::fabs(v.Y) + std::abs(ownUp) + std::abs(ownDx) + 1);
-  const double up = c * v.X - s * v.Y - ownUp;
-  const double dx = s * v.X + c * v.Y - ownDx;
-  turned = {Cell(up - slack), Cell(dx - slack)};
-  return turned.up == Cell(up + slack) && turned.dx == Cell(dx + slack);
-}
-
 // The seen velocity v relative to the observer, along its heading and to its
 // right, less the observer's own velocity.
 void ReadRelativeVelocity(RobotRecord& observer, const Vector& v) {
   auto& cells = observer.MemoryCells;
   const double a = observer.Aim;
-  Turned turned;
-  if (Buckets_Module::UseReferenceLoops ||
-      !TurnedRoughly(a, v, cells[SenseCell::velup], cells[SenseCell::veldx], turned))
-    turned = TurnedExactly(a, v, cells[SenseCell::velup], cells[SenseCell::veldx]);
-  const std::int16_t up = turned.up, dx = turned.dx;
+  const std::int16_t up = Cell(std::cos(a) * v.X - std::sin(a) * v.Y - cells[SenseCell::velup]);
+  const std::int16_t dx = Cell(std::sin(a) * v.X + std::cos(a) * v.Y - cells[SenseCell::veldx]);
   cells[SenseCell::refvelup] = up;
   cells[SenseCell::refveldn] = static_cast<std::int16_t>(-up);
   cells[SenseCell::refveldx] = dx;
