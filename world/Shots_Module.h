@@ -26,27 +26,31 @@ constexpr std::int16_t Virus = -7;
 constexpr std::int16_t DeathParticle = -100;
 }  // namespace ShotKind
 
-struct ShotRecord {
-  std::int16_t Exist = 0;  // flag: the slot holds a live shot
+// What a shot update, a target search and a free-slot search read of a shot
+// lies in the record's first cache line; the owner's name and a virus's gene,
+// which only some hits and the virus code read, lie in the second. A record is
+// two lines wide and starts on a line.
+struct alignas(64) ShotRecord {
+  std::int16_t Exist = 0;   // flag: the slot holds a live shot
+  std::int16_t Flash = 0;   // flag: hit a robot in the last update
+  std::int16_t Stored = 0;  // flag: a virus held by its owner, not yet fired
+  std::int16_t ShotType = 0;
+  std::int16_t Parent = 0;  // slot of the owning robot (0 for death particles)
+  std::int16_t Age = 0;     // cycles flown
   Vector Pos;
   Vector OldPos;  // before the last move
   Vector Vel;
-  std::int16_t Parent = 0;  // slot of the owning robot (0 for death particles)
-  std::int16_t Age = 0;     // cycles flown
   float Nrg = 0;
   float Range = 0;          // lifetime in cycles
-  std::int16_t Value = 0;   // payload; never above 32000
   std::int32_t Color = 0;
-  std::int16_t ShotType = 0;
+  std::int16_t Value = 0;    // payload; never above 32000
   std::int16_t FromVeg = 0;  // flag: the owner was a vegetable
-  std::string FromSpecie;    // FName of the owner when the shot was made
   std::int16_t MemLoc = 0;   // venom or poison target location; 0 or less: random
   std::int16_t MemVal = 0;   // value venom forces into MemLoc
+  std::int16_t GeneNum = 0;
+  std::string FromSpecie;  // FName of the owner when the shot was made
   // A virus's gene in places 0..L and the end element after it.
   std::vector<DnaElement> Dna;
-  std::int16_t GeneNum = 0;
-  std::int16_t Stored = 0;  // flag: a virus held by its owner, not yet fired
-  std::int16_t Flash = 0;   // flag: hit a robot in the last update
 
   friend bool operator==(const ShotRecord&, const ShotRecord&) = default;
 };
