@@ -11,8 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -399,6 +401,38 @@ TEST_F(EyesTest, TheGridSeesWhatThePlainLoopSees) {
       EXPECT_GT(seeing, static_cast<int>(reference.size()) / 2) << "most robots must see something";
       EXPECT_EQ(reference[2].seenIndex, 2) << "robot 3 sees robot 2, grown since the grid was built";
     }
+  }
+}
+
+TEST_F(EyesTest, TheGridSeesRobotsBeyondTheFieldThroughTheBorderCells) {
+  // Robot 1 looks along a border at robot 2, which stands beyond the field, 1000
+  // along and 1150 out: robot 2 lies in view of eye 9, while the border cell it is
+  // binned in lies well off to the side of the view, so the cell must be searched
+  // for what it holds beyond its bounds. The scene is turned to each border of a
+  // square field in turn.
+  LiveSettings.FieldWidth = LiveSettings.FieldHeight = 6000;
+  constexpr double Centre = 3000;
+  for (int quarter = 0; quarter < 4; ++quarter) {
+    SCOPED_TRACE("turned by " + std::to_string(quarter) + " quarters");
+    const auto place = [quarter](int slot, double x, double y, float radius, double aim) {
+      double dx = x - Centre, dy = y - Centre;
+      for (int k = 0; k < quarter; ++k) dx = std::exchange(dy, -dx);
+      Robot(slot, Centre + dx, Centre + dy, radius, aim + quarter * Pi / 2);
+    };
+    std::array<Look, 2> looks;  // the plain loop's, the grid's
+    for (const bool reference : {true, false}) {
+      physicstest::ClearRobots();
+      place(1, 3000, 250, 60, Pi / 2);
+      place(2, 4000, -900, 150, 0);
+      Buckets_Module::UseReferenceLoops = reference;
+      const Senses::VisionPass pass;
+      Look& look = looks[reference ? 0 : 1];
+      look.returned = Senses::ComputeEyes(1);
+      for (int k = 0; k < 10; ++k) look.cells[static_cast<std::size_t>(k)] = Cell(1, SenseCell::eye1 + k);
+      look.seenIndex = RobotTable[1].SeenIndex;
+    }
+    EXPECT_TRUE(looks[0] == looks[1]);
+    EXPECT_EQ(looks[0].cells[8], 8) << "eye 9 sees robot 2";
   }
 }
 

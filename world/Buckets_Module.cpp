@@ -107,6 +107,7 @@ void RobotGrid::Pack(int highest) {
   packedX_.resize(n);
   packedY_.resize(n);
   packedRadius_.resize(n);
+  batch_.resize(n + EntriesAtOnce);
   packedAt_.assign(RobotTableSize, -1);
   for (int i = 1; i <= highest; ++i) {
     const int cell = cellOf_[std::size_t(i)];
@@ -139,6 +140,33 @@ void RobotGrid::Relocate(int slot) {
     packedY_[std::size_t(at)] = bin_[std::size_t(slot)].y;
     packedRadius_[std::size_t(at)] = bin_[std::size_t(slot)].radius;
   }
+}
+
+void RobotGrid::MakeWalk() const {
+  const std::vector<CellOffset>& offsets = CellOffsetsByDistance();
+  walk_.resize(offsets.size());
+  for (std::size_t k = 0; k < offsets.size(); ++k) {
+    const CellOffset& o = offsets[k];
+    walk_[k] = {o.least, o.across * cellSize_, o.along * cellSize_, o.along * columns_ + o.across, o.across, o.along};
+  }
+  walkSide_ = cellSize_;
+  walkColumns_ = columns_;
+}
+
+int RobotGrid::StepsWithin(int cells) {
+  static const std::array<int, MaxSpan + 1> within = [] {
+    std::array<int, MaxSpan + 1> counts{};
+    const std::vector<CellOffset>& offsets = CellOffsetsByDistance();
+    int reached = 0;  // the farthest any offset so far reaches
+    std::size_t k = 0;
+    for (int c = 0; c <= MaxSpan; ++c) {
+      for (; k < offsets.size() && std::max<int>(reached, offsets[k].reach) <= c; ++k)
+        reached = std::max<int>(reached, offsets[k].reach);
+      counts[std::size_t(c)] = int(k);
+    }
+    return counts;
+  }();
+  return within[std::size_t(cells)];
 }
 
 bool RobotGrid::Holds(int slot) const {
@@ -666,6 +694,7 @@ class GridLook {
         oy_(rob_.Pos.Y),
         range_(rangeFactor * RangeUnit),
         maxRadius_(grid.MaxRadius()),
+        cellSize_(grid.CellSize()),
         halfCell_(grid.CellSize() / 2),
         cellReach_(grid.CellSize() * std::sqrt(0.5) + maxRadius_),
         arcs_(ArcsOf(rob_)),
@@ -681,21 +710,21 @@ class GridLook {
   // How far the search reaches: the range and the largest radius.
   double Reach() const { return range_ + maxRadius_; }
 
-  // A cell is passed over when every robot disc in it lies within the disc of
-  // radius h + maxRadius about its centre (h its half-diagonal) and that disc misses
-  // the field of view, or when its nearest point lies too far for any robot in it
-  // to give more than `lowest_` (farCell2_). The look ends at the first cell whose
-  // least distance is that far.
-  RobotGrid::CellStep Step(double least, double cx, double cy, bool border) const {
-    using CellStep = RobotGrid::CellStep;
-    if (least * least >= farCell2_) return CellStep::Stop;
-    if (border) return CellStep::Search;
+  // The least distance, in cell sides, from which on no cell can hold a robot that
+  // gives more than `lowest_` (see Refresh).
+  double StopCells() const { return stopCells_; }
+
+  // A cell, its centre at (cx, cy) from the eyes, is passed over when every robot
+  // disc in it lies within the disc of radius h + maxRadius about its centre (h its
+  // half-diagonal) and that disc misses the field of view, or when its nearest point
+  // lies too far for any robot in it to give more than `lowest_` (farCell2_).
+  bool Search(double cx, double cy) const {
     // How far the nearest point of the cell lies across and along: (e + |e|) / 2 is
     // e when positive and 0 otherwise, taken without a branch.
     const double ex = std::fabs(cx) - halfCell_, ey = std::fabs(cy) - halfCell_;
     const double nx = 0.5 * (ex + std::fabs(ex)), ny = 0.5 * (ey + std::fabs(ey));
     const bool near = nx * nx + ny * ny < farCell2_;
-    return near & fov_.MayMeet(cx, cy, cellReach_) ? CellStep::Search : CellStep::Skip;
+    return near & fov_.MayMeet(cx, cy, cellReach_);
   }
 
   __attribute__((always_inline)) void Visit(int b, float x, float y, float radius) {
@@ -795,6 +824,8 @@ class GridLook {
     // twip is kept to spare for the rounding of the binning.
     const double t = 1 + (far_ + maxRadius_) * (1 + 1e-9);
     farCell2_ = t > 1 ? t * t : Far;
+    // The twip to spare dwarfs the rounding of the division.
+    stopCells_ = t > 1 ? t / cellSize_ : Far;
   }
 
   static constexpr double Far = std::numeric_limits<double>::infinity();
@@ -802,7 +833,7 @@ class GridLook {
   RobotRecord& rob_;
   const int last_;
   const std::int16_t rangeFactor_;
-  const double ox_, oy_, range_, maxRadius_, halfCell_, cellReach_;
+  const double ox_, oy_, range_, maxRadius_, cellSize_, halfCell_, cellReach_;
   const EyeArcs arcs_;
   const FieldOfView fov_;
   const int focus_;
@@ -812,6 +843,7 @@ class GridLook {
   double far_ = Far;   // from this distance plus its radius on, a robot gives no more than lowest_
   // The square of a distance from which on no robot gives more than lowest_.
   double farCell2_ = Far;
+  double stopCells_ = Far;  // that distance in cell sides
 };
 
 }  // namespace
@@ -824,7 +856,9 @@ const std::vector<CellOffset>& CellOffsetsByDistance() {
     const auto gap = [](int d) { return std::max(std::abs(d) - 1, 0); };
     for (int along = -Span; along <= Span; ++along)
       for (int across = -Span; across <= Span; ++across)
-        all.push_back({across, along, std::sqrt(double(gap(across) * gap(across) + gap(along) * gap(along)))});
+        all.push_back({std::sqrt(double(gap(across) * gap(across) + gap(along) * gap(along))),
+                       static_cast<std::int16_t>(across), static_cast<std::int16_t>(along),
+                       static_cast<std::int16_t>(std::max(std::abs(across), std::abs(along)))});
     std::stable_sort(all.begin(), all.end(), [](const CellOffset& p, const CellOffset& q) { return p.least < q.least; });
     return all;
   }();
@@ -841,9 +875,8 @@ bool EyesThroughGrid(std::int16_t a, const RobotGrid& grid, int last, std::int16
 
   GridLook look(a, grid, last, rangeFactor);
   const bool answered = grid.VisitNearestFirst(
-      rob.Pos.X, rob.Pos.Y, look.Reach(),
-      [&](double least, double cx, double cy, bool border)
-          __attribute__((always_inline)) { return look.Step(least, cx, cy, border); },
+      rob.Pos.X, rob.Pos.Y, look.Reach(), [&]() __attribute__((always_inline)) { return look.StopCells(); },
+      [&](double cx, double cy) __attribute__((always_inline)) { return look.Search(cx, cy); },
       [&](int b, float x, float y, float radius) __attribute__((always_inline)) { look.Visit(b, x, y, radius); });
   if (!answered) return false;
   look.Finish();

@@ -72,24 +72,23 @@ class RobotGrid {
   bool NearIf(double x, double y, double reach, int after, int last, std::vector<std::int16_t>& out,
               AcceptCell&& acceptCell, Accept&& accept) const;
 
-  // What a visit in order of distance does with a cell.
-  enum class CellStep { Search, Skip, Stop };
   // The cells a visit in order of distance reaches to each side of the cell of its
   // point, at most.
   static constexpr int MaxSpan = 48;
   // Visits the robots of the cells Near would search around (x, y), cell by cell in
   // order of the least distance from (x, y) at which a robot binned in the cell may
   // lie (which holds as well for the cells at the border of the grid, where the
-  // robots beyond the field are binned too). Before each cell, `step(least, cx, cy,
-  // border)` is told that distance, the offset of the cell's centre from (x, y) and
-  // whether the cell lies at the border (its robots may then lie outside it); it
-  // returns Search, Skip, or Stop to end the visit (no later cell lies nearer than
-  // `least`). `visit(slot, x, y, radius)` is called for every binned robot of a
-  // cell searched, with its binned position and radius, in no order of slots. False,
-  // with nothing visited, when the grid cannot answer (as for Near) or the search
-  // spans more than MaxSpan cells to a side.
-  template <class Step, class Visit>
-  bool VisitNearestFirst(double x, double y, double reach, Step&& step, Visit&& visit) const;
+  // robots beyond the field are binned too). The visit ends before the first cell
+  // whose least distance exceeds `stop()` cell sides (no later cell lies nearer);
+  // `stop` is asked again after every few cells. Every cell at the border of the
+  // grid is searched (its robots may lie outside it); any other is searched when
+  // `search(cx, cy)`, given the offset of the cell's centre from (x, y), says so.
+  // `visit(slot, x, y, radius)` is called for every binned robot of a cell searched,
+  // with its binned position and radius, in no order of slots. False, with nothing
+  // visited, when the grid cannot answer (as for Near) or the search spans more than
+  // MaxSpan cells to a side.
+  template <class Stop, class Search, class Visit>
+  bool VisitNearestFirst(double x, double y, double reach, Stop&& stop, Search&& search, Visit&& visit) const;
 
   // The position and radius a binned robot had when it was binned (Build or
   // Relocate); for a robot not binned, stale values.
@@ -160,6 +159,30 @@ class RobotGrid {
   std::vector<int> packedAt_;  // per slot: its entry, -1 when none
   std::vector<std::int16_t> packedSlot_;
   std::vector<float> packedX_, packedY_, packedRadius_;
+  // The offsets of CellOffsetsByDistance as this grid walks them: the offset of the
+  // cell's centre in twips and of the cell's index. Made again when the side of a
+  // cell or the number of columns has changed.
+  struct WalkStep {
+    double least, dx, dy;
+    std::int32_t delta;
+    std::int16_t across, along;
+  };
+  mutable std::vector<WalkStep> walk_;
+  mutable double walkSide_ = 0;
+  mutable int walkColumns_ = 0;
+  const std::vector<WalkStep>& Walk() const {
+    if (walkSide_ != cellSize_ || walkColumns_ != columns_) MakeWalk();
+    return walk_;
+  }
+  void MakeWalk() const;
+  // How many of the first offsets by distance reach no more than `cells` cells
+  // away on either axis (0 <= cells <= MaxSpan).
+  static int StepsWithin(int cells);
+  // Scratch of VisitNearestFirst: the entries of the cells of a batch, with room
+  // for every packed robot and EntriesAtOnce more.
+  static constexpr int BatchCells = 8;
+  static constexpr int EntriesAtOnce = 4;
+  mutable std::vector<int> batch_;
 };
 
 template <class AcceptCell, class Accept>
@@ -229,17 +252,19 @@ bool RobotGrid::NearIf(double x, double y, double reach, int after, int last, st
   return true;
 }
 
-// A cell's place across and along from another, and the least distance, in cell
-// sides, between a point of the one and a point of the other.
+// A cell's place across and along from another, the least distance, in cell
+// sides, between a point of the one and a point of the other, and how many cells
+// it lies away on the farther axis.
 struct CellOffset {
-  int across, along;
   double least;
+  std::int16_t across, along, reach;
 };
 // Every offset up to RobotGrid::MaxSpan cells across and along, by least distance.
 const std::vector<CellOffset>& CellOffsetsByDistance();
 
-template <class Step, class Visit>
-bool RobotGrid::VisitNearestFirst(double x, double y, double reach, Step&& step, Visit&& visit) const {
+template <class Stop, class Search, class Visit>
+bool RobotGrid::VisitNearestFirst(double x, double y, double reach, Stop&& stop, Search&& search,
+                                  Visit&& visit) const {
   Square q;
   if (!SearchSquare(x, y, reach, q)) return false;
   const int col = Column(x), row = Row(y);
@@ -250,25 +275,70 @@ bool RobotGrid::VisitNearestFirst(double x, double y, double reach, Step&& step,
   const double fromX = x - (col + 0.5) * cellSize_, fromY = y - (row + 0.5) * cellSize_;
   const double limit = q.r / cellSize_;
   const int lastColumn = columns_ - 1, lastRow = rows_ - 1;
+  const std::vector<WalkStep>& steps = Walk();
   const int* const starts = cellStart_.data();
-  for (const CellOffset& o : CellOffsetsByDistance()) {
-    if (o.least > limit) break;
-    const int cc = col + o.across, cr = row + o.along;
-    if ((cc < q.c0) | (cc > q.c1) | (cr < q.r0) | (cr > q.r1)) continue;
-    const bool border = (cc == 0) | (cr == 0) | (cc == lastColumn) | (cr == lastRow);
-    const CellStep next = step(o.least * cellSize_, o.across * cellSize_ - fromX, o.along * cellSize_ - fromY, border);
-    if (next == CellStep::Stop) break;
-    if (next == CellStep::Skip) continue;
-    const std::size_t cell = std::size_t(cr) * columns_ + cc;
-    if (packed_) {
-      for (int i = starts[cell], end = starts[cell + 1]; i < end; ++i)
-        visit(int(packedSlot_[std::size_t(i)]), packedX_[std::size_t(i)], packedY_[std::size_t(i)],
-              packedRadius_[std::size_t(i)]);
-    } else {
-      for (int s = head_[cell]; s != -1; s = next_[std::size_t(s)])
+  const std::ptrdiff_t here = std::ptrdiff_t(row) * columns_ + col;
+  double until = std::min(limit, double(stop()));
+  if (!packed_) {
+    for (const WalkStep& o : steps) {
+      if (o.least > until) break;
+      const int cc = col + o.across, cr = row + o.along;
+      if ((cc < q.c0) | (cc > q.c1) | (cr < q.r0) | (cr > q.r1)) continue;
+      const bool border = (cc == 0) | (cr == 0) | (cc == lastColumn) | (cr == lastRow);
+      if (!border && !search(o.dx - fromX, o.dy - fromY)) continue;
+      for (int s = head_[std::size_t(here + o.delta)]; s != -1; s = next_[std::size_t(s)])
         visit(s, bin_[std::size_t(s)].x, bin_[std::size_t(s)].y, bin_[std::size_t(s)].radius);
+      until = std::min(limit, double(stop()));
     }
+    return true;
   }
+  // The first `interior` steps reach cells that lie within the square and off the
+  // border (at most `inner` cells away on either axis), which spares those tests.
+  const int inner = std::min({col - q.c0, q.c1 - col, row - q.r0, q.r1 - row, col - 1, lastColumn - 1 - col, row - 1,
+                              lastRow - 1 - row});
+  const std::size_t interior = inner < 0 ? 0 : std::size_t(StepsWithin(inner));
+  // The cells are taken a batch at a time: the entries of those searched are
+  // gathered without a branch on whether a cell is searched or how many robots it
+  // holds (neither follows a pattern), then visited in one run. `stop` is asked
+  // after each batch, so a batch may reach past the point where the visit could
+  // have ended, which only costs the tests of a few more cells and robots.
+  int* const entries = batch_.data();
+  std::size_t next = 0;
+  bool done = false;
+  const auto batch = [&](std::size_t end, auto general) __attribute__((always_inline)) {
+    int fill = 0;
+    for (end = std::min(end, next + BatchCells); next < end; ++next) {
+      const WalkStep& o = steps[next];
+      if (o.least > until) {
+        done = true;
+        break;
+      }
+      bool searched = search(o.dx - fromX, o.dy - fromY);
+      std::ptrdiff_t cell = here + o.delta;
+      if constexpr (decltype(general)::value) {
+        const int cc = col + o.across, cr = row + o.along;
+        const bool inSquare = (cc >= q.c0) & (cc <= q.c1) & (cr >= q.r0) & (cr <= q.r1);
+        const bool border = (cc == 0) | (cr == 0) | (cc == lastColumn) | (cr == lastRow);
+        searched = inSquare & (border | searched);
+        cell = inSquare ? cell : here;
+      }
+      const int begin = starts[cell];
+      const int count = (starts[cell + 1] - begin) & -int(searched);
+      // Room is kept for the first few entries of every cell; a cell of more robots
+      // adds the rest one by one.
+      for (int k = 0; k < EntriesAtOnce; ++k) entries[fill + k] = begin + k;
+      if (count > EntriesAtOnce) [[unlikely]]
+        for (int k = EntriesAtOnce; k < count; ++k) entries[fill + k] = begin + k;
+      fill += count;
+    }
+    for (int k = 0; k < fill; ++k) {
+      const auto i = std::size_t(entries[k]);
+      visit(int(packedSlot_[i]), packedX_[i], packedY_[i], packedRadius_[i]);
+    }
+    if (!done) until = std::min(limit, double(stop()));
+  };
+  while (!done && next < interior) batch(interior, std::false_type{});
+  while (!done && next < steps.size()) batch(steps.size(), std::true_type{});
   return true;
 }
 
