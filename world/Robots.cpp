@@ -1463,7 +1463,8 @@ namespace {
   Common::Prefetch(r.Exist, r.Spin, r.Ties[1], r.Nrg, r.Mass, r.VirusTimer, r.Dna, r.Age, r.DnaLength,
                    r.VirusShotIndex, r.DisableDNA, r.MemoryCells[MotionCell::up],
                    r.MemoryCells[MotionCell::velscalar], r.MemoryCells[ShootCell::mkvirus],
-                   r.MemoryCells[TieCell::tieang], r.MemoryCells[TieCell::tieang1]);
+                   r.MemoryCells[TieCell::tieang], r.MemoryCells[TieCell::tieang1], r.MemoryCells[TieCell::sharenrg],
+                   r.MemoryCells[TieCell::shareslime]);
 }
 
 // The start of the DNA, which the gene count of pass C reads through (the rest
@@ -1476,10 +1477,11 @@ namespace {
 // Mutations, substances, waste, shots, body, reproduction, senses, ageing, death.
 [[gnu::always_inline]] inline void FetchForPassD(int slot) {
   const RobotRecord& r = RobotTable[std::size_t(slot)];
-  Common::Prefetch(r.Exist, r.Spin, r.Nrg, r.Body, r.Dead, r.Dna, r.Mutables, r.Age, r.FName, r.DisableDNA,
-                   r.MemoryCells[MotionCell::up], r.MemoryCells[ReproCell], r.MemoryCells[SenseCell::nrg],
-                   r.MemoryCells[UpkeepCell::mkslime], r.MemoryCells[UpkeepCell::mkshell],
-                   r.MemoryCells[SenseCell::eye1], r.MemoryCells[SenseCell::eye1dir]);
+  Common::Prefetch(r.Exist, r.Spin, r.Nrg, r.Body, r.Waste, r.Dead, r.Dna, r.Mutables, r.Age, r.FName,
+                   r.DisableDNA, r.MemoryCells[MotionCell::up], r.MemoryCells[SenseCell::pain],
+                   r.MemoryCells[ReproCell], r.MemoryCells[SenseCell::nrg], r.MemoryCells[TieCell::tie],
+                   r.MemoryCells[SenseCell::totalbots], r.MemoryCells[UpkeepCell::mkslime],
+                   r.MemoryCells[UpkeepCell::mkshell], r.MemoryCells[SenseCell::eye1], r.MemoryCells[SenseCell::eye1dir]);
 }
 
 }  // namespace

@@ -29,12 +29,12 @@ constexpr int MoveCommandCount = 4;    // up, dn, dx, sx
 // One robot. Flags are 16-bit -1/0. Units: twips, cycles, radians.
 //
 // The passes of a cycle walk all records, 5.5 KB apart, and wait mostly for their
-// cache lines, so the fields are grouped by who reads them: first what nearly
-// every pass asks of every robot (whether it lives, runs its DNA, where it is and
-// how it moves), then its energy and stores, then what the DNA run, the virus
-// and the census read; the ties, the memory cells and the fields of births, files
-// and drawing follow. The order decides no result.
+// cache lines, so the fields are grouped by who reads them, each group in as few
+// lines as it fits: the first six lines hold what the passes ask of every robot
+// and what a robot that sees it reads, the ties, the memory cells and the fields
+// of births, files and drawing follow. The order decides no result.
 struct alignas(64) RobotRecord {
+  // Whether the robot lives and what it runs, where it is and how it moves.
   std::int16_t Exist = 0;         // the slot holds a live robot
   std::int16_t Corpse = 0;        // dead body in corpse mode
   std::int16_t Veg = 0;           // vegetable: fed by the sun
@@ -52,6 +52,15 @@ struct alignas(64) RobotRecord {
   float Radius = 0;               // always Robots::BodyToRadius(Body)
   Vector Pos;
   Vector Vel;                     // twips per cycle
+  // What the upkeep, the DNA run and a robot that sees this one read: one line.
+  float Nrg = 0;
+  float Body = 0;                 // 0..32000; one unit of body stands for 10 energy
+  float Shell = 0;
+  std::int32_t Kills = 0;
+  std::int32_t Age = 0;
+  std::array<std::int16_t, DnaUsageCountSize> DnaUsageCounts{};
+  std::int16_t Multibot = 0;      // the robot has a hardened tie
+  // Forces and heading.
   Vector ForceSum;                // forces of this cycle; cleared by the motion step
   Vector ResistForce;             // subtracted from ForceSum once per cycle
   float FrictionThreshold = 0;    // static friction, set only while at rest
@@ -61,13 +70,11 @@ struct alignas(64) RobotRecord {
   float LastSkinAim = 0;          // Aim of the cached skin points
   float Spin = 0;                 // angular velocity added to the heading each cycle
   float SpareSingle = 0;          // carried only by robot files
-  float Nrg = 0;
+  float Mass = 0;                 // Shell/200 + Body/1000, within 1..32000
+  // Stores, venom and poison.
   float PrevNrg = 0;              // Nrg when the senses were last filled
-  float Body = 0;                 // 0..32000; one unit of body stands for 10 energy
   float PrevBody = 0;
   float MultibotBody = 0;         // own Body plus the bodies of tied partners while Multibot
-  float Mass = 0;                 // Shell/200 + Body/1000, within 1..32000
-  float Shell = 0;
   float Slime = 0;
   float Waste = 0;
   float PWaste = 0;               // permanent waste
@@ -76,33 +83,35 @@ struct alignas(64) RobotRecord {
   std::int16_t Paralyzed = 0;
   float ParalysisCycles = 0;
   float NumTies = 0;
-  std::int16_t Multibot = 0;      // the robot has a hardened tie
   std::int16_t Poisoned = 0;
+  std::int16_t DecayCounter = 0;  // corpse decay cycle counter
   float PoisonCycles = 0;
   float BuoyancyLevel = 0;
-  std::int16_t DecayCounter = 0;  // corpse decay cycle counter
-  std::int32_t Kills = 0;
   std::int16_t PLoc = 0;          // cell zeroed each cycle while poisoned
   std::int16_t VLoc = 0;          // cell forced each cycle while paralyzed
   std::int16_t VenVal = 0;        // value forced into VLoc
+  // The DNA run, the virus, the focus eye, motion's read-back and point mutations.
   std::int32_t VirusTimer = 0;
-  std::int32_t Age = 0;
   std::int16_t DnaLength = 0;     // position of the end element
-  std::int16_t CondCount = 0;     // conditions met in the last DNA run
   std::array<std::int16_t, MoveCommandCount> LastMoveCommands{};
   std::int32_t VirusShotIndex = 0;             // shot slot of the stored virus; 0 none
   std::int32_t SeenIndex = 0;     // robot slot (SeenKind 0) or obstacle slot (1); 0 nothing
   std::int16_t SeenKind = 0;
+  std::int16_t CondCount = 0;     // conditions met in the last DNA run
   std::vector<DnaElement> Dna;    // used from index 1, ended by the end element
-  std::string FName;              // species key: DNA file name, "Corpse" or "Wall"
-  std::array<std::int16_t, DnaUsageCountSize> DnaUsageCounts{};
   std::int32_t NextPointCycle = 0;     // age of the next point mutation
   std::int32_t NextPointPosition = 0;  // DNA position of the next point mutation
+  // The census and the mutations of a cycle. The name starts a line, so that its
+  // characters (held in the string itself when short) lie on the same line.
+  alignas(64) std::string FName;  // species key: DNA file name, "Corpse" or "Wall"
   MutablesRecord Mutables;
+  // Ties, memory, and what births, files and drawing use.
   std::array<TieRecord, TieListSize> Ties{};
   std::array<DefRecord, DefTableSize> DefNames{};  // used from slot 1
   std::int16_t DefCount = 0;      // next free DefNames slot
-  std::array<std::int16_t, MemoryCellCount> MemoryCells{};
+  // Cell 0 starts a cache line: the cells the DNA, the senses and the passes use
+  // most then lie on the fewest lines.
+  alignas(64) std::array<std::int16_t, MemoryCellCount> MemoryCells{};
   std::int32_t UniqueId = 0;      // never reused within a simulation
   // The robot's console is a window of the program: Host::Get().HasConsole(slot).
   std::int16_t OffspringCount = 0;     // at most 32000
