@@ -94,7 +94,8 @@ class Hasher {
   std::uint64_t h_ = 14695981039346656037ULL;
 };
 
-// Every field of the record, in the order of its declaration.
+// Every field of the record, in a fixed order of its own (not the layout's, which
+// may change for speed without changing the hash).
 void HashRobot(Hasher& h, const RobotRecord& r) {
   h(r.Exist); h(r.Radius); h(r.PolygonSides); h(r.Veg); h(r.Wall); h(r.Corpse); h(r.Fixed); h(r.EyeWatched);
   h(r.NewMove); h(r.Pos); h(r.Vel); h(r.ForceSum); h(r.ResistForce); h(r.FrictionThreshold); h(r.AddedMass);
