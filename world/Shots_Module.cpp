@@ -826,9 +826,13 @@ std::int32_t FindFreeShot() {
 
 std::int32_t SpawnShot(std::int16_t robot, std::int16_t shotType, std::int32_t value, float rangeFactor) {
   if (robot < 0 || robot >= RobotTableSize) return -1;
+  RobotRecord& r = RobotTable[robot];
+  // What the new shot copies of the robot lies in lines far apart, its colour
+  // where nothing else of the cycle reads: asked for before the free-slot
+  // search, they arrive while it walks.
+  Common::Prefetch(r.Color, r.FName, r.Veg, r.MultibotBody, r.MemoryCells[VLocCell], r.MemoryCells[BackShotCell]);
   const std::int32_t slot = TakeFreeShot();
   value = std::clamp(value, -MaxPayload, MaxPayload);
-  RobotRecord& r = RobotTable[robot];
   {
     // A blank record first: nothing of the slot's last shot (a virus's gene) stays.
     ShotRecord& s = ShotTable[slot];
