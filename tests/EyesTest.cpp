@@ -404,6 +404,75 @@ TEST_F(EyesTest, TheGridSeesWhatThePlainLoopSees) {
   }
 }
 
+// Robot a's look with the plain loop and then with the grid, each in a vision
+// pass of its own.
+std::array<Look, 2> LookBothWays(int a) {
+  std::array<Look, 2> looks;
+  for (const bool reference : {true, false}) {
+    Buckets_Module::UseReferenceLoops = reference;
+    const Senses::VisionPass pass;
+    Look& look = looks[reference ? 0 : 1];
+    look.returned = Senses::ComputeEyes(static_cast<std::int16_t>(a));
+    const RobotRecord& r = RobotTable[static_cast<std::size_t>(a)];
+    for (int k = 0; k < 10; ++k) look.cells[static_cast<std::size_t>(k)] = r.MemoryCells[SenseCell::eye1 + k];
+    look.seenIndex = r.SeenIndex;
+    look.seenKind = r.SeenKind;
+  }
+  return looks;
+}
+
+TEST_F(EyesTest, TheGridSeesWhatThePlainLoopSeesAtEveryEdgeOfEvenlySpacedEyes) {
+  // Eyes turned and widened all alike stay evenly spaced, which the grid's look
+  // uses to find the eyes near a robot. A small robot is placed beside each edge of
+  // each eye, its own arc's edge a little inside or outside the eye's, down to
+  // where the rough tests of the grid's look can no longer tell.
+  struct Case {
+    const char* name;
+    double aim;
+    std::int16_t dir, width;
+  };
+  const Case cases[] = {
+      {"straight eyes", 1.0, 0, 0},
+      {"eyes whose view runs through direction 0", 0.3, 0, 0},
+      {"eyes turned alike", 2.0, 150, 0},
+      {"eyes widened alike", 4.0, 0, 40},
+      {"eyes narrowed alike", 5.5, 0, -30},
+      {"eyes turned and widened past the turn", 6.2, -1300, 1300},
+  };
+  constexpr double Distance = 800;
+  constexpr float Radius = 20;
+  const double overlaps[] = {3e-5, 2e-5, 1e-5, 3e-6, 0, -3e-6, -1e-5, -2e-5, -3e-5};
+  LiveSettings.FieldWidth = LiveSettings.FieldHeight = 6000;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    physicstest::ClearRobots();
+    RobotRecord& r = Robot(1, 3000, 3000, 60, c.aim);
+    for (int k = 0; k < 9; ++k) {
+      r.MemoryCells[SenseCell::eye1dir + k] = c.dir;
+      r.MemoryCells[SenseCell::eye1width + k] = c.width;
+    }
+    // Every eye's half width, as the eye cells widen it.
+    double half = (c.width % 1256) / 400.0;
+    while (half < -5 * Degree) half += Pi;
+    while (half > Pi - 5 * Degree) half -= Pi;
+    half += 5 * Degree;
+    int seen = 0;
+    for (int eye = 1; eye <= 9; ++eye)
+      for (const int side : {-1, 1})
+        for (const double overlap : overlaps) {
+          SCOPED_TRACE("eye " + std::to_string(eye) + (side < 0 ? " right" : " left") + " edge, overlap " +
+                       std::to_string(overlap));
+          const double edge = c.aim + (c.dir % 1256) / 200.0 + (5 - eye) * 10 * Degree + side * half;
+          RobotAt(2, 1, edge + side * (std::atan(Radius / Distance) - overlap), Distance, Radius);
+          const std::array<Look, 2> looks = LookBothWays(1);
+          EXPECT_TRUE(looks[0] == looks[1]);
+          seen += looks[0].cells[static_cast<std::size_t>(eye - 1)] > 0;
+        }
+    EXPECT_GT(seen, 9 * 2 * 3) << "the eye sees robot 2 where they overlap";
+    EXPECT_LT(seen, 9 * 2 * 7) << "and not where they do not";
+  }
+}
+
 TEST_F(EyesTest, TheGridSeesRobotsBeyondTheFieldThroughTheBorderCells) {
   // Robot 1 looks along a border at robot 2, which stands beyond the field, 1000
   // along and 1150 out: robot 2 lies in view of eye 9, while the border cell it is
@@ -419,18 +488,10 @@ TEST_F(EyesTest, TheGridSeesRobotsBeyondTheFieldThroughTheBorderCells) {
       for (int k = 0; k < quarter; ++k) dx = std::exchange(dy, -dx);
       Robot(slot, Centre + dx, Centre + dy, radius, aim + quarter * Pi / 2);
     };
-    std::array<Look, 2> looks;  // the plain loop's, the grid's
-    for (const bool reference : {true, false}) {
-      physicstest::ClearRobots();
-      place(1, 3000, 250, 60, Pi / 2);
-      place(2, 4000, -900, 150, 0);
-      Buckets_Module::UseReferenceLoops = reference;
-      const Senses::VisionPass pass;
-      Look& look = looks[reference ? 0 : 1];
-      look.returned = Senses::ComputeEyes(1);
-      for (int k = 0; k < 10; ++k) look.cells[static_cast<std::size_t>(k)] = Cell(1, SenseCell::eye1 + k);
-      look.seenIndex = RobotTable[1].SeenIndex;
-    }
+    physicstest::ClearRobots();
+    place(1, 3000, 250, 60, Pi / 2);
+    place(2, 4000, -900, 150, 0);
+    const std::array<Look, 2> looks = LookBothWays(1);
     EXPECT_TRUE(looks[0] == looks[1]);
     EXPECT_EQ(looks[0].cells[8], 8) << "eye 9 sees robot 2";
   }

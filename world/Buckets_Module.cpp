@@ -547,6 +547,11 @@ struct FieldOfView {
   double centreX = 1, centreY = 0;  // its unit vector, y counter-clockwise
   double cosHalf = -1, sinHalf = 0;
   std::array<double, EyeCount> lo{}, hi{};
+  // Whether every eye k lies EyeSpacing further on than eye k + 1, to within Even
+  // at each end: lo[k] and hi[k] within Even of lo[4] and hi[4] plus (4 - k)
+  // spacings. That holds as long as no eye has been turned or widened on its own.
+  bool even = false;
+  static constexpr double Even = 1e-9;
 
   // Whether a disc of radius rho at offset (dx, dy) from the eyes (field
   // coordinates, y down) may meet the cone. For a point P at angle phi from the
@@ -573,6 +578,24 @@ struct FieldOfView {
     sure = 0;
     const double at = WithinHalfTurn(theta - centre);
     if (all | (std::fabs(at) + spread > Pi - 1e-6)) return Every;
+    if (even) {
+      // Eye k meets the directions from..to when hi[k] >= from and lo[k] <= to. With
+      // the arcs at their even places (to within Even, which widens the directions
+      // tested for `near` and narrows them for `sure`) that holds for a run of eyes
+      // found by division; its ends are rounded outwards for `near` and inwards for
+      // `sure`, by far more than the rounding of the division. Here |at| + spread
+      // and |at| + least stay below pi + 1, and the arcs' ends within pi of the
+      // centre, so the indices lie well within -64..64.
+      const auto runOf = [this](double from, double to, double round) {
+        constexpr double PerSpacing = 1 / EyeSpacing;
+        const int first = -FloorOfSmall((to - lo[EyeCount / 2]) * PerSpacing - EyeCount / 2 + round);
+        const int last = FloorOfSmall((hi[EyeCount / 2] - from) * PerSpacing + EyeCount / 2 + round);
+        return EyeRun(first, last);
+      };
+      constexpr double IndexRounding = 1e-9;
+      if (least >= 0) sure = runOf(at - least + SureMargin + Even, at + least - SureMargin - Even, -IndexRounding);
+      return runOf(at - spread - Even, at + spread + Even, IndexRounding);
+    }
     unsigned near = 0, meets = 0;
     for (int k = 0; k < EyeCount; ++k) {
       const double l = lo[static_cast<std::size_t>(k)], h = hi[static_cast<std::size_t>(k)];
@@ -581,6 +604,15 @@ struct FieldOfView {
     }
     sure = least >= 0 ? meets : 0;
     return near;
+  }
+
+  // The largest whole number up to x, for -64 < x < 64 (as the directions and arcs
+  // of Near give it), without a call.
+  static int FloorOfSmall(double x) { return int(x + 64) - 64; }
+  // The eyes first..last (bit k for eye k), those of them that exist.
+  static unsigned EyeRun(int first, int last) {
+    const int from = std::clamp(first, 0, EyeCount), to = std::clamp(last, -1, EyeCount - 1);
+    return ((1u << (to + 1)) - 1) & ~((1u << from) - 1);
   }
 };
 
@@ -615,6 +647,14 @@ FieldOfView FieldOfViewOf(const EyeArcs& arcs) {
   fov.centreY = std::sin(centre);
   fov.cosHalf = std::cos(half);
   fov.sinHalf = std::sin(half);
+  bool even = true;
+  for (int k = 0; k < EyeCount; ++k) {
+    const double shift = (EyeCount / 2 - k) * EyeSpacing;
+    const auto at = static_cast<std::size_t>(k);
+    even &= (std::fabs(fov.lo[at] - (fov.lo[EyeCount / 2] + shift)) <= FieldOfView::Even) &
+            (std::fabs(fov.hi[at] - (fov.hi[EyeCount / 2] + shift)) <= FieldOfView::Even);
+  }
+  fov.even = even;
   return fov;
 }
 
