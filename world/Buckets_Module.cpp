@@ -357,13 +357,20 @@ using EyeArcs = std::array<Arc, EyeCount>;
 // cell's sign).
 int PartOfTurn(std::int16_t cell) { return cell % TurnUnits; }
 
+// An eye cell's turn or widening in radians, the cell's value in whole turns taken
+// away and divided by the units per radian. Most eyes are never turned or widened,
+// and a cell of 0 gives 0 without the division.
+double RadiansOf(std::int16_t cell, double unitsPerRadian) {
+  return cell == 0 ? 0.0 : double(PartOfTurn(cell)) / unitsPerRadian;
+}
+
 // The arcs of the nine eyes (index 0 is eye1, 40 degrees left of the heading).
 EyeArcs ArcsOf(const RobotRecord& rob) {
   EyeArcs arcs;
   for (int k = 0; k < EyeCount; ++k) {
-    const double turn = double(PartOfTurn(rob.MemoryCells[SenseCell::eye1dir + k])) / DirUnitsPerRadian;
+    const double turn = RadiansOf(rob.MemoryCells[SenseCell::eye1dir + k], DirUnitsPerRadian);
     const double c = IntoTurn(double(rob.Aim) + (4 - k) * EyeSpacing + turn);
-    double h = double(PartOfTurn(rob.MemoryCells[SenseCell::eye1width + k])) / WidthUnitsPerRadian;
+    double h = RadiansOf(rob.MemoryCells[SenseCell::eye1width + k], WidthUnitsPerRadian);
     while (h < -EyeHalfWidth) h += Pi;
     while (h > Pi - EyeHalfWidth) h -= Pi;
     Arc& arc = arcs[static_cast<std::size_t>(k)];
@@ -645,8 +652,15 @@ FieldOfView FieldOfViewOf(const EyeArcs& arcs) {
   fov.centre = centre < 0 ? centre + TwoPi : centre >= TwoPi ? centre - TwoPi : centre;
   fov.centreX = std::cos(centre);
   fov.centreY = std::sin(centre);
-  fov.cosHalf = std::cos(half);
-  fov.sinHalf = std::sin(half);
+  // Eyes that are neither turned nor widened give every robot the same half width.
+  static double lastHalf = 0, cosLastHalf = 1, sinLastHalf = 0;
+  if (half != lastHalf) {
+    lastHalf = half;
+    cosLastHalf = std::cos(half);
+    sinLastHalf = std::sin(half);
+  }
+  fov.cosHalf = cosLastHalf;
+  fov.sinHalf = sinLastHalf;
   bool even = true;
   for (int k = 0; k < EyeCount; ++k) {
     const double shift = (EyeCount / 2 - k) * EyeSpacing;
