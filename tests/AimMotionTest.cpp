@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <numbers>
 
@@ -176,6 +178,23 @@ TEST_F(AimMotionTest, EverySlotMovesByItsOwnHeadingOfNow) {
     const double c = std::cos(double(row.heading)), s = std::sin(double(row.heading));
     EXPECT_EQ(r.MemoryCells[velup], Robots::ClampInt(30 * c + 40 * s)) << row.slot << " " << row.heading;
     EXPECT_EQ(r.MemoryCells[veldx], Robots::ClampInt(30 * s - 40 * c)) << row.slot << " " << row.heading;
+  }
+}
+
+// The kept pair is the exact cosine and sine of the heading asked for, to the bit:
+// headings of either zero in turn (their sines differ in sign), one a single step
+// of a float apart, a slot asked about another heading in between, and slots
+// outside the table.
+TEST_F(AimMotionTest, TheKeptCosineAndSineOfAHeadingAreItsOwnToTheBit) {
+  struct Row { int slot; float heading; };
+  const float justAbove = std::nextafter(1.25f, 2.0f);
+  const Row rows[] = {{5, 0.0f}, {5, -0.0f}, {5, 0.0f},   {6, -0.0f}, {5, 1.25f}, {6, 1.25f},
+                      {5, justAbove}, {5, 1.25f}, {0, 2.0f}, {10000, -0.0f}, {-1, 3.0f}, {10001, 3.0f}};
+  const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+  for (const Row& row : rows) {
+    const Robots::HeadingCosSin kept = Robots::CosSinOfHeading(row.slot, row.heading);
+    EXPECT_EQ(bits(kept.cos), bits(std::cos(double(row.heading)))) << row.slot << " " << row.heading;
+    EXPECT_EQ(bits(kept.sin), bits(std::sin(double(row.heading)))) << row.slot << " " << row.heading;
   }
 }
 

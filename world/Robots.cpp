@@ -787,27 +787,24 @@ float WrapSpin(float spin) {
   return spin;
 }
 
-// The cosine and sine of a heading. The turn of a robot and then its motion ask
-// for the same heading, so the last one is kept (matched bit for bit: -0 and 0 have
-// sines of different sign).
-struct CosSin {
-  double cos = 1, sin = 0;
+// The last heading of each slot with its cosine and sine. Every entry starts as
+// the heading +0, whose cosine and sine are exactly 1 and +0, so an entry always
+// holds the pair of its heading, whichever robot took the slot since.
+struct KeptHeading {
+  std::uint32_t aimBits = 0;
+  HeadingCosSin turn;
 };
-
-CosSin CosSinOf(float aim) {
-  static bool known = false;
-  static std::uint32_t lastAim = 0;
-  static CosSin last;
-  const auto bits = std::bit_cast<std::uint32_t>(aim);
-  if (!known || bits != lastAim) {
-    last = {std::cos(double(aim)), std::sin(double(aim))};
-    lastAim = bits;
-    known = true;
-  }
-  return last;
-}
+std::array<KeptHeading, RobotTableSize> keptHeadings{};
 
 }  // namespace
+
+HeadingCosSin CosSinOfHeading(int slot, float aim) {
+  const auto bits = std::bit_cast<std::uint32_t>(aim);
+  if (slot < 0 || slot >= RobotTableSize) return {std::cos(double(aim)), std::sin(double(aim))};
+  KeptHeading& kept = keptHeadings[std::size_t(slot)];
+  if (kept.aimBits != bits) kept = {bits, {std::cos(double(aim)), std::sin(double(aim))}};
+  return kept.turn;
+}
 
 float UpdateAim(std::int16_t robot) {
   RobotRecord& rob = RobotTable[robot];
@@ -831,7 +828,7 @@ float UpdateAim(std::int16_t robot) {
   if (rob.Spin > 0 && turn < 0) rob.Spin = std::max(rob.Spin + static_cast<float>(turn), 0.0f);
   if (rob.Spin < 0 && turn > 0) rob.Spin = std::min(rob.Spin + static_cast<float>(turn), 0.0f);
 
-  const CosSin heading = CosSinOf(rob.Aim);
+  const HeadingCosSin heading = CosSinOfHeading(robot, rob.Aim);
   rob.AimVector = Common::VecMake(heading.cos, heading.sin);
   cells[MotionCell::aimdx] = 0;
   cells[MotionCell::aimsx] = 0;
@@ -879,7 +876,7 @@ void IntegrateMotion(std::int16_t robot) {
   cells[MotionCell::dx] = 0;
 
   cells[MotionCell::velscalar] = ClampInt(std::sqrt(s));
-  const CosSin heading = CosSinOf(rob.Aim);
+  const HeadingCosSin heading = CosSinOfHeading(robot, rob.Aim);
   const double c = heading.cos, sn = heading.sin;
   cells[MotionCell::velup] = ClampInt(rob.Vel.X * c - rob.Vel.Y * sn);
   cells[MotionCell::veldn] = static_cast<std::int16_t>(-cells[MotionCell::velup]);
@@ -1457,31 +1454,39 @@ namespace {
                    r.MemoryCells[TieCell::tieloc], r.MemoryCells[TieCell::readtie], r.MemoryCells[UpkeepCell::slime]);
 }
 
-// Tie commands, turning, the virus and the gene count, motion.
+// Tie commands, turning (with the kept cosine and sine of the heading), the virus
+// and the gene count, motion.
 [[gnu::always_inline]] inline void FetchForPassC(int slot) {
   const RobotRecord& r = RobotTable[std::size_t(slot)];
   Common::Prefetch(r.Exist, r.Spin, r.Ties[1], r.Nrg, r.Mass, r.VirusTimer, r.Dna, r.Age, r.DnaLength,
                    r.VirusShotIndex, r.DisableDNA, r.MemoryCells[MotionCell::up],
                    r.MemoryCells[MotionCell::velscalar], r.MemoryCells[ShootCell::mkvirus],
                    r.MemoryCells[TieCell::tieang], r.MemoryCells[TieCell::tieang1], r.MemoryCells[TieCell::sharenrg],
-                   r.MemoryCells[TieCell::shareslime]);
+                   r.MemoryCells[TieCell::shareslime], keptHeadings[std::size_t(slot)]);
 }
 
-// The start of the DNA, which the gene count of pass C reads through (the rest
-// follows in order, which the hardware fetches by itself). The record line that
-// holds where the DNA lies was asked for two robots earlier.
+// The DNA up to its end element, which the gene count of pass C reads through:
+// mostly a few lines, too few for the hardware to find the stream in time. One
+// line more covers a DNA that starts within a line; a long DNA is asked for only
+// this far, the rest follows in order. The record line that holds where the DNA
+// lies and its length was asked for two robots earlier.
+constexpr int DnaLinesAhead = 8;
 [[gnu::always_inline]] inline void FetchDnaStart(int slot) {
-  Common::PrefetchFront(RobotTable[std::size_t(slot)].Dna, 2);
+  const RobotRecord& r = RobotTable[std::size_t(slot)];
+  const int bytes = (std::max<int>(r.DnaLength, 0) + 1) * int(sizeof(DnaElement));
+  Common::PrefetchFront(r.Dna, std::size_t(std::min(bytes / 64 + 2, DnaLinesAhead)));
 }
 
-// Mutations, substances, waste, shots, body, reproduction, senses, ageing, death.
+// Mutations, substances, waste, shots, body, reproduction, senses (with the kept
+// cosine and sine of the heading), ageing, death.
 [[gnu::always_inline]] inline void FetchForPassD(int slot) {
   const RobotRecord& r = RobotTable[std::size_t(slot)];
   Common::Prefetch(r.Exist, r.Spin, r.Nrg, r.Body, r.Waste, r.Dead, r.Dna, r.Mutables, r.Age, r.FName,
                    r.DisableDNA, r.MemoryCells[MotionCell::up], r.MemoryCells[SenseCell::pain],
                    r.MemoryCells[ReproCell], r.MemoryCells[SenseCell::nrg], r.MemoryCells[TieCell::tie],
                    r.MemoryCells[SenseCell::totalbots], r.MemoryCells[UpkeepCell::mkslime],
-                   r.MemoryCells[UpkeepCell::mkshell], r.MemoryCells[SenseCell::eye1], r.MemoryCells[SenseCell::eye1dir]);
+                   r.MemoryCells[UpkeepCell::mkshell], r.MemoryCells[SenseCell::eye1], r.MemoryCells[SenseCell::eye1dir],
+                   keptHeadings[std::size_t(slot)]);
 }
 
 }  // namespace

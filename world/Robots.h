@@ -290,6 +290,15 @@ namespace Robots {
 // x limited to -32000..32000 and taken to the nearest integer (halves to even), the
 // form in which a real enters a memory cell; NaN gives 0.
 inline std::int16_t ClampInt(double x) { return static_cast<std::int16_t>(Numbers::RoundClamp(x, -32000, 32000)); }
+// The cosine and sine of the heading `aim` of the robot in `slot`: std::cos and
+// std::sin of double(aim). The turn and the motion of a robot and, in the same
+// cycle, what it senses of a seen object ask for the same heading, so the last
+// pair of each slot is kept, matched bit for bit (-0 and 0 have sines of
+// different sign).
+struct HeadingCosSin {
+  double cos = 1, sin = 0;
+};
+HeadingCosSin CosSinOfHeading(int slot, float aim);
 // The DNA's turning commands (aimsx, aimdx, setaim), the turning cost, the spin;
 // returns the new heading before the spin is added.
 float UpdateAim(std::int16_t robot);

@@ -187,12 +187,14 @@ bool VisionGridReady(int robot, int last) {
 // The seen object
 
 // The seen velocity v relative to the observer, along its heading and to its
-// right, less the observer's own velocity.
-void ReadRelativeVelocity(RobotRecord& observer, const Vector& v) {
-  auto& cells = observer.MemoryCells;
-  const double a = observer.Aim;
-  const std::int16_t up = Cell(std::cos(a) * v.X - std::sin(a) * v.Y - cells[SenseCell::velup]);
-  const std::int16_t dx = Cell(std::sin(a) * v.X + std::cos(a) * v.Y - cells[SenseCell::veldx]);
+// right, less the observer's own velocity. The heading has not changed since the
+// observer's motion of this cycle turned its velocity, so its cosine and sine are
+// mostly still kept.
+void ReadRelativeVelocity(std::int16_t slot, const Vector& v) {
+  auto& cells = RobotTable[slot].MemoryCells;
+  const Robots::HeadingCosSin a = Robots::CosSinOfHeading(slot, RobotTable[slot].Aim);
+  const std::int16_t up = Cell(a.cos * v.X - a.sin * v.Y - cells[SenseCell::velup]);
+  const std::int16_t dx = Cell(a.sin * v.X + a.cos * v.Y - cells[SenseCell::veldx]);
   cells[SenseCell::refvelup] = up;
   cells[SenseCell::refveldn] = static_cast<std::int16_t>(-up);
   cells[SenseCell::refveldx] = dx;
@@ -403,7 +405,7 @@ void ReadSeenRobot(std::int16_t observer, std::int16_t seen) {
   cells[SenseCell::refbody] = Cell(double(s.Body));
   cells[SenseCell::refxpos] = theirs[SenseCell::xpos];
   cells[SenseCell::refypos] = theirs[SenseCell::ypos];
-  ReadRelativeVelocity(rob, s.Vel);
+  ReadRelativeVelocity(observer, s.Vel);
   for (int e = 1; e <= UsageEntry::EyeReads; ++e) cells[SenseCell::refup + e - 1] = s.DnaUsageCounts[static_cast<std::size_t>(e)];
   cells[SenseCell::refnrg] = s.Nrg < CellTop + 1 ? Cell(double(s.Nrg)) : std::int16_t{CellTop};
   cells[SenseCell::refage] = Cell(std::int64_t{s.Age});
@@ -440,7 +442,7 @@ void ReadSeenObstacle(std::int16_t observer, std::int16_t obstacle) {
   cells[SenseCell::refbody] = 0;
   cells[SenseCell::refxpos] = Cell(double(o.Pos.X));
   cells[SenseCell::refypos] = Cell(double(o.Pos.Y));
-  ReadRelativeVelocity(rob, o.Vel);
+  ReadRelativeVelocity(observer, o.Vel);
   for (int c = SenseCell::refup; c <= SenseCell::refkills; ++c) cells[c] = 0;
   for (int k = 0; k < RefOutputs; ++k) cells[SenseCell::in1 + k] = 0;
   cells[SenseCell::memval] = 0;
