@@ -128,6 +128,37 @@ TEST_F(SensesTest, TouchesNearTheBordersOfTheSidesLandWhereTheExactDirectionPuts
   }
 }
 
+// A shot hit's side and angle (the direction x 200, rounded) are taken from a rough
+// direction where that decides as the exact one would. Points swept a millionth of
+// a radian apart across the half units where the angle's rounding turns, across
+// the borders of the sides and across the heading itself (0 and 6.28, where the
+// direction takes a turn more or fewer) must give the cells of the plain path.
+TEST_F(SensesTest, ShotsNearAHalfUnitOfAngleOrABorderGetTheCellsOfTheExactDirection) {
+  constexpr double Distance = 4e6;  // a twip is a quarter of a millionth of a radian there
+  const double halves[] = {0.5, 1.5, 155.5, 156.5, 157.5, 313.5, 627.5, 941.5, 1097.5, 1254.5, 1255.5};
+  std::vector<double> borders = {0, 6.28, 0.78, 2.36, 3.92, 5.49};
+  for (const double half : halves) borders.push_back(half / 200);
+  for (const double aim : {0.0, 1.0, 2.5, 4.0, 5.9}) {
+    Robot(1, 5000, 5000, 60, aim);
+    for (const double border : borders) {
+      for (int step = -200; step <= 200; ++step) {
+        const double angle = aim - (border + step * 1e-6);  // counter-clockwise on the screen
+        const auto x = Numbers::ToInt32(5000 + Distance * std::cos(angle));
+        const auto y = Numbers::ToInt32(5000 - Distance * std::sin(angle));
+        std::array<std::array<std::int16_t, 5>, 2> cells{};
+        for (const bool reference : {false, true}) {
+          Buckets_Module::UseReferenceLoops = reference;
+          Senses::ClearHitSenses(1);
+          Senses::SenseShotHit(1, x, y, -2);
+          for (int k = 0; k < 4; ++k) cells[reference][std::size_t(k)] = Cell(1, SenseCell::shup + k);
+          cells[reference][4] = Cell(1, SenseCell::shang);
+        }
+        ASSERT_EQ(cells[0], cells[1]) << "heading " << aim << ", border " << border << ", step " << step;
+      }
+    }
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Filling the senses
 

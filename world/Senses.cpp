@@ -109,23 +109,33 @@ double RoughAtan(double y, double x) {
 // A rough direction decides the side when it lies farther than this from every
 // border: the exact one then lies on the same side of each (see RoughSideOf).
 constexpr double SideMargin = 1e-4;
+// A rough shot angle (the direction x 200) rounds as the exact one does when it
+// lies farther than this from every half unit, where the rounding turns: the
+// exact angle lies within 200 x 1.2e-5 = 0.0024 units of it.
+constexpr double ShotAngleMargin = ShotAngleUnits * SideMargin;
 
-// SideOf(ClockwiseFromHeading(rob, x, y)) without the exact arc tangent, where a
-// rough one decides the same; false where it may not. The rough direction goes
-// through the same turns as the exact one and ends within 1.2e-5 of it, with
-// roundings far below 1e-12: both take the same number of turns and lie on the same
-// side of each border more than SideMargin away, or both lie within that margin of
-// 0 or 6.28, in front alike. An angle within two turns either way takes its turns
-// without branches (how many follows no pattern); one beyond is left to the exact
-// path.
-bool RoughSideOf(const RobotRecord& rob, std::int32_t x, std::int32_t y, Side& side) {
+// ClockwiseFromHeading(rob, x, y) from the rough arc tangent; false where it is
+// not taken. The rough direction goes through the same turns as the exact one and,
+// where both take the same number of turns, ends within 1.2e-5 of it, with
+// roundings far below 1e-12. An angle within two turns either way takes its turns
+// without branches (how many follows no pattern); one beyond, a point straight
+// above or below (dx = 0) and NaN are left to the exact path.
+bool RoughClockwiseFromHeading(const RobotRecord& rob, std::int32_t x, std::int32_t y, double& t) {
   const double dx = double(x) - rob.Pos.X;
   const double dy = double(y) - rob.Pos.Y;
-  double t = RoughAtan(dy, dx) - HalfTurn * double(dx < 0) - (FullTurn - rob.Aim);
+  t = RoughAtan(dy, dx) - HalfTurn * double(dx < 0) - (FullTurn - rob.Aim);
   if (dx == 0 || !(std::fabs(t) <= 2 * FullTurn)) return false;  // NaN as well
   t += FullTurn * double(t < 0);
   t += FullTurn * double(t < 0);
   t -= FullTurn * double(t > FullTurn);
+  return true;
+}
+
+// SideOf the exact direction, from the rough direction t, where it decides the
+// same; false where it may not. Both lie on the same side of each border more than
+// SideMargin away, or both lie within that margin of 0 or 6.28 (one of them may
+// have taken a turn more), in front alike.
+bool RoughSideOf(double t, Side& side) {
   constexpr double Borders[] = {FrontRightBorder, RightBackBorder, BackLeftBorder, LeftFrontBorder};
   constexpr Side Sides[] = {Side::Front, Side::Right, Side::Back, Side::Left, Side::Front};
   bool clear = true;
@@ -136,6 +146,15 @@ bool RoughSideOf(const RobotRecord& rob, std::int32_t x, std::int32_t y, Side& s
   }
   side = Sides[passed];
   return clear;
+}
+
+// Whether the rough direction t gives the shot angle of the exact one, the
+// rounding of t x 200: where it lies more than ShotAngleMargin from every half
+// unit, and t more than SideMargin from 0 and 6.28, beyond which the exact
+// direction may have taken a turn more or fewer and lie at the other end.
+bool RoughShotAngleHolds(double t) {
+  const double units = t * ShotAngleUnits;
+  return std::fabs(units - (std::floor(units) + 0.5)) > ShotAngleMargin && t > SideMargin && t < FullTurn - SideMargin;
 }
 
 // The cell of a side among four cells laid out front, back, right, left.
@@ -241,8 +260,10 @@ void SenseSun(std::int16_t robot) {
 void SenseTouch(std::int16_t robot, std::int32_t x, std::int32_t y) {
   if (!IsRobotSlot(robot)) return;
   RobotRecord& rob = RobotTable[robot];
+  double t;
   Side side;
-  if (Buckets_Module::UseReferenceLoops || !RoughSideOf(rob, x, y, side)) side = SideOf(ClockwiseFromHeading(rob, x, y));
+  if (Buckets_Module::UseReferenceLoops || !RoughClockwiseFromHeading(rob, x, y, t) || !RoughSideOf(t, side))
+    side = SideOf(ClockwiseFromHeading(rob, x, y));
   const int cell = SideCell(side, SenseCell::hitup);
   if (cell != 0) rob.MemoryCells[cell] = 1;
   rob.MemoryCells[SenseCell::hit] = 1;
@@ -251,8 +272,14 @@ void SenseTouch(std::int16_t robot, std::int32_t x, std::int32_t y) {
 void SenseShotHit(std::int16_t robot, std::int32_t x, std::int32_t y, std::int16_t shotType) {
   if (!IsRobotSlot(robot)) return;
   RobotRecord& rob = RobotTable[robot];
-  const double t = ClockwiseFromHeading(rob, x, y);
-  const int cell = SideCell(SideOf(t), SenseCell::shup);
+  double t;
+  Side side;
+  if (Buckets_Module::UseReferenceLoops || !RoughClockwiseFromHeading(rob, x, y, t) || !RoughSideOf(t, side) ||
+      !RoughShotAngleHolds(t)) {
+    t = ClockwiseFromHeading(rob, x, y);
+    side = SideOf(t);
+  }
+  const int cell = SideCell(side, SenseCell::shup);
   if (cell != 0) rob.MemoryCells[cell] = shotType;
   rob.MemoryCells[SenseCell::shang] = Cell(t * ShotAngleUnits);
   rob.MemoryCells[SenseCell::shflav] = shotType;
