@@ -22,7 +22,34 @@ using sensestest::Pi;
 using sensestest::Robot;
 using sensestest::RobotAt;
 
-class SensesTest : public sensestest::SensesWorld {};
+class SensesTest : public sensestest::SensesWorld {
+ protected:
+  // Points far from robot 1 swept across each of `borders` (directions clockwise
+  // from its heading), `steps` steps of `step` radians to either side, for several
+  // headings: `sense(x, y)`, after the hit senses are cleared, must give the same
+  // cells in the fast path as in the plain one, where the directions are exact.
+  template <class Sense>
+  static void ExpectThePlainPathsCellsAcross(const std::vector<double>& borders, int steps, double step, Sense&& sense) {
+    constexpr double Distance = 4e6;  // a twip is a quarter of a millionth of a radian there
+    for (const double aim : {0.0, 1.0, 2.5, 4.0, 5.9}) {
+      Robot(1, 5000, 5000, 60, aim);
+      for (const double border : borders) {
+        for (int k = -steps; k <= steps; ++k) {
+          const double angle = aim - (border + k * step);  // counter-clockwise on the screen
+          const auto x = Numbers::ToInt32(5000 + Distance * std::cos(angle));
+          const auto y = Numbers::ToInt32(5000 - Distance * std::sin(angle));
+          std::array<decltype(sense(x, y)), 2> cells{};
+          for (const bool reference : {false, true}) {
+            Buckets_Module::UseReferenceLoops = reference;
+            Senses::ClearHitSenses(1);
+            cells[reference] = sense(x, y);
+          }
+          ASSERT_EQ(cells[0], cells[1]) << "heading " << aim << ", border " << border << ", step " << k;
+        }
+      }
+    }
+  }
+};
 
 // ---------------------------------------------------------------------------
 // Sun, touches and shots
@@ -107,25 +134,12 @@ TEST_F(SensesTest, AHeadingThatIsNotFiniteGivesNoSide) {
 // apart (wide enough for the borders of the rounded turns, 3.14 and 6.28) must land
 // where the plain path, with the exact direction, puts them.
 TEST_F(SensesTest, TouchesNearTheBordersOfTheSidesLandWhereTheExactDirectionPutsThem) {
-  constexpr double Distance = 4e6;  // a twip is a quarter of a millionth of a radian there
-  for (const double aim : {0.0, 1.0, 2.5, 4.0, 5.9}) {
-    Robot(1, 5000, 5000, 60, aim);
-    for (const double border : {0.78, 2.36, 3.92, 5.49}) {
-      for (int step = -3000; step <= 3000; ++step) {
-        const double angle = aim - (border + step * 2e-6);  // counter-clockwise on the screen
-        const auto x = Numbers::ToInt32(5000 + Distance * std::cos(angle));
-        const auto y = Numbers::ToInt32(5000 - Distance * std::sin(angle));
-        std::array<std::array<std::int16_t, 4>, 2> sides{};
-        for (const bool reference : {false, true}) {
-          Buckets_Module::UseReferenceLoops = reference;
-          Senses::ClearHitSenses(1);
-          Senses::SenseTouch(1, x, y);
-          for (int k = 0; k < 4; ++k) sides[reference][std::size_t(k)] = Cell(1, SenseCell::hitup + k);
-        }
-        ASSERT_EQ(sides[0], sides[1]) << "heading " << aim << ", border " << border << ", step " << step;
-      }
-    }
-  }
+  ExpectThePlainPathsCellsAcross({0.78, 2.36, 3.92, 5.49}, 3000, 2e-6, [](std::int32_t x, std::int32_t y) {
+    Senses::SenseTouch(1, x, y);
+    std::array<std::int16_t, 4> sides{};
+    for (int k = 0; k < 4; ++k) sides[std::size_t(k)] = Cell(1, SenseCell::hitup + k);
+    return sides;
+  });
 }
 
 // A shot hit's side and angle (the direction x 200, rounded) are taken from a rough
@@ -134,29 +148,16 @@ TEST_F(SensesTest, TouchesNearTheBordersOfTheSidesLandWhereTheExactDirectionPuts
 // the borders of the sides and across the heading itself (0 and 6.28, where the
 // direction takes a turn more or fewer) must give the cells of the plain path.
 TEST_F(SensesTest, ShotsNearAHalfUnitOfAngleOrABorderGetTheCellsOfTheExactDirection) {
-  constexpr double Distance = 4e6;  // a twip is a quarter of a millionth of a radian there
-  const double halves[] = {0.5, 1.5, 155.5, 156.5, 157.5, 313.5, 627.5, 941.5, 1097.5, 1254.5, 1255.5};
   std::vector<double> borders = {0, 6.28, 0.78, 2.36, 3.92, 5.49};
-  for (const double half : halves) borders.push_back(half / 200);
-  for (const double aim : {0.0, 1.0, 2.5, 4.0, 5.9}) {
-    Robot(1, 5000, 5000, 60, aim);
-    for (const double border : borders) {
-      for (int step = -200; step <= 200; ++step) {
-        const double angle = aim - (border + step * 1e-6);  // counter-clockwise on the screen
-        const auto x = Numbers::ToInt32(5000 + Distance * std::cos(angle));
-        const auto y = Numbers::ToInt32(5000 - Distance * std::sin(angle));
-        std::array<std::array<std::int16_t, 5>, 2> cells{};
-        for (const bool reference : {false, true}) {
-          Buckets_Module::UseReferenceLoops = reference;
-          Senses::ClearHitSenses(1);
-          Senses::SenseShotHit(1, x, y, -2);
-          for (int k = 0; k < 4; ++k) cells[reference][std::size_t(k)] = Cell(1, SenseCell::shup + k);
-          cells[reference][4] = Cell(1, SenseCell::shang);
-        }
-        ASSERT_EQ(cells[0], cells[1]) << "heading " << aim << ", border " << border << ", step " << step;
-      }
-    }
-  }
+  for (const double half : {0.5, 1.5, 155.5, 156.5, 157.5, 313.5, 627.5, 941.5, 1097.5, 1254.5, 1255.5})
+    borders.push_back(half / 200);
+  ExpectThePlainPathsCellsAcross(borders, 200, 1e-6, [](std::int32_t x, std::int32_t y) {
+    Senses::SenseShotHit(1, x, y, -2);
+    std::array<std::int16_t, 5> cells{};
+    for (int k = 0; k < 4; ++k) cells[std::size_t(k)] = Cell(1, SenseCell::shup + k);
+    cells[4] = Cell(1, SenseCell::shang);
+    return cells;
+  });
 }
 
 // ---------------------------------------------------------------------------
