@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <set>
 #include <string>
@@ -194,6 +195,41 @@ TEST_F(RobotTableTest, BodyToRadius) {
   EXPECT_LT(Robots::BodyToRadius(32000.0f), 200.0f);
   LiveSettings.FixBotRadii = -1;
   for (float body : {0.5f, 1.0f, 1000.0f, 32000.0f}) EXPECT_EQ(Robots::BodyToRadius(body), 60.0f);
+}
+
+// A radius is told to fit its body only when it is the body's radius. Swept over
+// bodies from 1 to 32000, and closely around those whose radius is a power of two
+// (where the floats below lie twice as dense as above): the body's own radius fits
+// but for a rare few, its neighbours on either side never do, and nothing fits a
+// body below 1 or no number, fixed radii, or a radius that is no length.
+TEST_F(RobotTableTest, ARadiusFitsItsBodyOnlyWhenItIsTheBodysRadius) {
+  constexpr float Infinity = std::numeric_limits<float>::infinity();
+  std::vector<float> bodies;
+  for (float b = 1; b <= 32000; b *= 1.0001f) bodies.push_back(b);
+  for (const double radius : {8.0, 16.0, 32.0, 64.0, 128.0}) {
+    float b = static_cast<float>(radius * radius * radius * 4 * 3.1415927 / 3 / 905);
+    for (int k = 0; k < 2000; ++k) b = std::nextafter(b, 0.0f);
+    for (int k = 0; k < 4000; ++k, b = std::nextafter(b, Infinity)) bodies.push_back(b);
+  }
+  std::size_t fits = 0;
+  for (const float body : bodies) {
+    const float radius = Robots::BodyToRadius(body);
+    fits += Robots::RadiusFitsBody(body, radius);
+    ASSERT_FALSE(Robots::RadiusFitsBody(body, std::nextafter(radius, 0.0f))) << body;
+    ASSERT_FALSE(Robots::RadiusFitsBody(body, std::nextafter(radius, Infinity))) << body;
+  }
+  EXPECT_GT(fits, bodies.size() - bodies.size() / 1000);
+
+  const float nan = std::nanf("");
+  const struct {
+    float body, radius;
+  } never[] = {{0.5f, Robots::BodyToRadius(0.5f)}, {nan, Robots::BodyToRadius(1)}, {1000, 0}, {1000, -60},
+               {1000, Infinity}, {1000, nan}};
+  for (const auto& c : never) EXPECT_FALSE(Robots::RadiusFitsBody(c.body, c.radius)) << c.body << " " << c.radius;
+  const float radius = Robots::BodyToRadius(1000);
+  EXPECT_TRUE(Robots::RadiusFitsBody(1000, radius));
+  LiveSettings.FixBotRadii = -1;
+  EXPECT_FALSE(Robots::RadiusFitsBody(1000, radius));
 }
 
 TEST(Robots, RotatedOffsets) {

@@ -255,6 +255,23 @@ TEST_F(UpkeepTest, BodyCommands) {
   EXPECT_FLOAT_EQ(r.Body, 32000);
 }
 
+// The body step leaves a radius that fits the body and mends one that does not:
+// one a float off either way, none, or one taken with fixed radii.
+TEST_F(UpkeepTest, TheBodyStepLeavesTheRadiusOfTheBody) {
+  const float right = Robots::BodyToRadius(1000);
+  for (const float before : {right, std::nextafter(right, 0.0f), std::nextafter(right, 100.0f), 0.0f, 60.0f}) {
+    RobotRecord& r = PlaceRobot(1, 0, 0, 1000);
+    r.Radius = before;
+    Robots::HandleBody(1);
+    EXPECT_EQ(r.Radius, right) << before;
+  }
+  LiveSettings.FixBotRadii = -1;
+  RobotRecord& r = PlaceRobot(1, 0, 0, 1000);
+  r.Radius = right;
+  Robots::HandleBody(1);
+  EXPECT_EQ(r.Radius, 60.0f);
+}
+
 // The radius of a sphere of volume body x 905, whatever bodies came before it: the
 // same body twice, another and back, fixed radii in between, bodies below 1.
 TEST_F(UpkeepTest, TheRadiusOfABodyInAnyOrder) {

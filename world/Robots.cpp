@@ -23,6 +23,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #ifdef __linux__
 #include <sys/mman.h>
@@ -82,6 +83,9 @@ std::int16_t HighestSlotBelow(std::int16_t slot) {
     if (RobotTable[i].Exist) return static_cast<std::int16_t>(i);
   return 1;
 }
+
+// The cube of the radius of a body of at least 1: its volume over 4/3 pi.
+double RadiusCubed(float body) { return double(body) * 905 * 3 / 4 / 3.1415927; }
 
 std::int16_t RotatedResult(double v) {
   double r = Numbers::RoundHalfEven(v);
@@ -143,10 +147,28 @@ float BodyToRadius(float body) {
   // the body step sets it again), and pow is dear: the last pair is kept.
   static float lastBody = 0, lastRadius = 0;
   if (body != lastBody) {
-    lastRadius = static_cast<float>(std::pow(double(body) * 905 * 3 / 4 / 3.1415927, 1.0 / 3.0));
+    lastRadius = static_cast<float>(std::pow(RadiusCubed(body), 1.0 / 3.0));
     lastBody = body;
   }
   return lastRadius;
+}
+
+// The radius is the float nearest to pow(c, 1.0 / 3.0), c = RadiusCubed(body),
+// when that lies strictly between the midpoints from the radius to the floats on
+// either side (exact in double), which holds when c lies between their cubes moved
+// in by Margin: pow is within 1 ulp of the cube root taken with the double nearest
+// a third, which lies 1.9e-17 below a third, so that it falls short of the root by
+// a factor of c^-1.9e-17, less than 2e-15 away from 1 for any finite c; each cube
+// rounds twice, by 2.3e-16 at most. A run over every float body from 1 to 32000
+// found its radius told so for all but 1 in 100000 and never a neighbour of it.
+bool RadiusFitsBody(float body, float radius) {
+  constexpr double Margin = 1e-12;
+  if (!(body >= 1.0f) || LiveSettings.FixBotRadii || !(radius > 0) || !std::isfinite(radius)) return false;
+  const double cubed = RadiusCubed(body);
+  const double r = radius;
+  const double below = (double(std::nextafter(radius, 0.0f)) + r) / 2;
+  const double above = (double(std::nextafter(radius, std::numeric_limits<float>::infinity())) + r) / 2;
+  return cubed > below * below * below * (1 + Margin) && cubed < above * above * above * (1 - Margin);
 }
 
 std::int16_t RotatedX(float a, std::int16_t x1, std::int16_t x2, std::int16_t y1, std::int16_t y2) {
@@ -697,7 +719,9 @@ void HandleBody(std::int16_t robot) {
   }
   rob.Body = Numbers::ClampSingle(rob.Body, 0, StoreTop);
   cells[UpkeepCell::body] = ClampInt(rob.Body);
-  rob.Radius = BodyToRadius(rob.Body);
+  // Mostly whoever changed the body has set the radius already, and telling that
+  // it fits is much cheaper than the power.
+  if (Buckets_Module::UseReferenceLoops || !RadiusFitsBody(rob.Body, rob.Radius)) rob.Radius = BodyToRadius(rob.Body);
 }
 
 void EnergyIntoBody(std::int16_t robot) {

@@ -171,6 +171,10 @@ void RemoveRobot(std::int16_t& slot);
 // The radius of a robot of the given body: 60 with FixBotRadii, otherwise the
 // radius of a sphere of volume body x 905 (a body below 1 counts as 1).
 float BodyToRadius(float body);
+// Whether `radius` is BodyToRadius(body), told without the power: true only when it
+// is; false as well where the test cannot tell (a body below 1, fixed radii, a
+// radius next to the rounding between two floats).
+bool RadiusFitsBody(float body, float radius);
 
 // The five switches a robot carries from its species (and a child from its parent):
 // vision, DNA, movement cells and reproduction off, and virus immunity.
