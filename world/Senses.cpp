@@ -98,7 +98,7 @@ Side SideOf(double t) {
 // pi/2 when |y| is the larger, with the sign of y / x. Without branches (the
 // directions of touches follow no pattern): |k - a| is k - a for k = pi/2 and a
 // itself for k = 0.
-double RoughAtan(double y, double x) {
+[[gnu::always_inline]] inline double RoughAtan(double y, double x) {
   const double ax = std::fabs(x), ay = std::fabs(y);
   const double t = std::min(ax, ay) / std::max(ax, ay);
   const double t2 = t * t;
@@ -119,8 +119,10 @@ constexpr double ShotAngleMargin = ShotAngleUnits * SideMargin;
 // where both take the same number of turns, ends within 1.2e-5 of it, with
 // roundings far below 1e-12. An angle within two turns either way takes its turns
 // without branches (how many follows no pattern); one beyond, a point straight
-// above or below (dx = 0) and NaN are left to the exact path.
-bool RoughClockwiseFromHeading(const RobotRecord& rob, std::int32_t x, std::int32_t y, double& t) {
+// above or below (dx = 0) and NaN are left to the exact path. Inlined, as the
+// rough arc tangent and the two below, so that the direction stays in a register.
+[[gnu::always_inline]] inline bool RoughClockwiseFromHeading(const RobotRecord& rob, std::int32_t x, std::int32_t y,
+                                                             double& t) {
   const double dx = double(x) - rob.Pos.X;
   const double dy = double(y) - rob.Pos.Y;
   t = RoughAtan(dy, dx) - HalfTurn * double(dx < 0) - (FullTurn - rob.Aim);
@@ -135,7 +137,7 @@ bool RoughClockwiseFromHeading(const RobotRecord& rob, std::int32_t x, std::int3
 // same; false where it may not. Both lie on the same side of each border more than
 // SideMargin away, or both lie within that margin of 0 or 6.28 (one of them may
 // have taken a turn more), in front alike.
-bool RoughSideOf(double t, Side& side) {
+[[gnu::always_inline]] inline bool RoughSideOf(double t, Side& side) {
   constexpr double Borders[] = {FrontRightBorder, RightBackBorder, BackLeftBorder, LeftFrontBorder};
   constexpr Side Sides[] = {Side::Front, Side::Right, Side::Back, Side::Left, Side::Front};
   bool clear = true;
@@ -152,7 +154,7 @@ bool RoughSideOf(double t, Side& side) {
 // rounding of t x 200: where it lies more than ShotAngleMargin from every half
 // unit, and t more than SideMargin from 0 and 6.28, beyond which the exact
 // direction may have taken a turn more or fewer and lie at the other end.
-bool RoughShotAngleHolds(double t) {
+[[gnu::always_inline]] inline bool RoughShotAngleHolds(double t) {
   const double units = t * ShotAngleUnits;
   return std::fabs(units - (std::floor(units) + 0.5)) > ShotAngleMargin && t > SideMargin && t < FullTurn - SideMargin;
 }
