@@ -23,7 +23,6 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 
 #ifdef __linux__
 #include <sys/mman.h>
@@ -166,8 +165,11 @@ bool RadiusFitsBody(float body, float radius) {
   if (!(body >= 1.0f) || LiveSettings.FixBotRadii || !(radius > 0) || !std::isfinite(radius)) return false;
   const double cubed = RadiusCubed(body);
   const double r = radius;
-  const double below = (double(std::nextafter(radius, 0.0f)) + r) / 2;
-  const double above = (double(std::nextafter(radius, std::numeric_limits<float>::infinity())) + r) / 2;
+  // The floats next to a positive finite one have the bits one below and above
+  // (the one above the largest float is infinity).
+  const auto bits = std::bit_cast<std::uint32_t>(radius);
+  const double below = (double(std::bit_cast<float>(bits - 1)) + r) / 2;
+  const double above = (double(std::bit_cast<float>(bits + 1)) + r) / 2;
   return cubed > below * below * below * (1 + Margin) && cubed < above * above * above * (1 - Margin);
 }
 
@@ -820,14 +822,24 @@ struct KeptHeading {
 };
 std::array<KeptHeading, RobotTableSize> keptHeadings{};
 
+bool InTable(int slot) { return slot >= 0 && slot < RobotTableSize; }
+
+// The pair taken anew and kept, out of line: the look-up of a kept pair, the
+// common case, then needs no stack frame.
+[[gnu::noinline]] HeadingCosSin KeepTurnOf(int slot, float aim) {
+  const HeadingCosSin turn{std::cos(double(aim)), std::sin(double(aim))};
+  if (InTable(slot)) keptHeadings[std::size_t(slot)] = {std::bit_cast<std::uint32_t>(aim), turn};
+  return turn;
+}
+
 }  // namespace
 
 HeadingCosSin CosSinOfHeading(int slot, float aim) {
-  const auto bits = std::bit_cast<std::uint32_t>(aim);
-  if (slot < 0 || slot >= RobotTableSize) return {std::cos(double(aim)), std::sin(double(aim))};
-  KeptHeading& kept = keptHeadings[std::size_t(slot)];
-  if (kept.aimBits != bits) kept = {bits, {std::cos(double(aim)), std::sin(double(aim))}};
-  return kept.turn;
+  if (InTable(slot)) {
+    const KeptHeading& kept = keptHeadings[std::size_t(slot)];
+    if (kept.aimBits == std::bit_cast<std::uint32_t>(aim)) return kept.turn;
+  }
+  return KeepTurnOf(slot, aim);
 }
 
 float UpdateAim(std::int16_t robot) {
