@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <limits>
 #include <numbers>
+#include <vector>
 
 namespace {
 
@@ -41,6 +42,21 @@ TEST_F(AimMotionTest, ClampIntLimitsThenRoundsHalfToEven) {
   EXPECT_EQ(Robots::ClampInt(40000), 32000);
   EXPECT_EQ(Robots::ClampInt(-1e30), -32000);
   EXPECT_EQ(Robots::ClampInt(std::numeric_limits<double>::quiet_NaN()), 0);
+}
+
+// The rounding into a cell agrees with the program's rounding of reals into
+// integers everywhere: on every half unit across the range and beyond it, on the
+// doubles either side of each, on whole numbers, and on zeros, infinities, huge
+// and tiny numbers of either sign.
+TEST_F(AimMotionTest, ClampIntRoundsAsTheRoundingIntoIntegersDoes) {
+  std::vector<double> values = {0.0, -0.0, 1e-300, -1e-300, 1e300, -1e300, 4503599627370496.0, -4503599627370497.0,
+                                std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+  for (int k = -32010; k <= 32010; ++k) {
+    const double half = k + 0.5;
+    values.insert(values.end(), {double(k), half, std::nextafter(half, 1e9), std::nextafter(half, -1e9)});
+  }
+  for (const double x : values)
+    ASSERT_EQ(Robots::ClampInt(x), Numbers::RoundClamp(x, -32000, 32000)) << std::hexfloat << x;
 }
 
 TEST_F(AimMotionTest, HeadingsFromSetaimAndTurningCommands) {
