@@ -129,6 +129,20 @@ TEST_F(SensesTest, AHeadingThatIsNotFiniteGivesNoSide) {
   EXPECT_EQ(Cell(1, SenseCell::shang), 0);
 }
 
+// A robot whose position is no number has no direction to anything: no side is
+// touched or hit, whichever coordinate it is that is lost.
+TEST_F(SensesTest, APositionThatIsNoNumberGivesNoSide) {
+  for (const bool lostX : {false, true}) {
+    Robot(1, 5000, 5000, 60, 0);
+    (lostX ? RobotTable[1].Pos.X : RobotTable[1].Pos.Y) = std::numeric_limits<float>::quiet_NaN();
+    Senses::SenseTouch(1, 5100, 5050);
+    Senses::SenseShotHit(1, 5100, 5050, 3);
+    for (int cell = SenseCell::hitup; cell <= SenseCell::shsx; ++cell)
+      EXPECT_EQ(Cell(1, cell), 0) << "cell " << cell << (lostX ? ", x lost" : ", y lost");
+    EXPECT_EQ(Cell(1, SenseCell::shang), 0);
+  }
+}
+
 // A touch is sorted into its side from a rough direction where that decides as the
 // exact one would. Points swept across each border a few millionths of a radian
 // apart (wide enough for the borders of the rounded turns, 3.14 and 6.28) must land

@@ -9,7 +9,9 @@
 #include "world/Robots.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -93,17 +95,25 @@ Side SideOf(double t) {
   return Side::None;
 }
 
+// `a` where `first` holds, else `b`, chosen on the bits: the compiler turns a
+// choice between two doubles, or a product with a truth, into a branch, and the
+// directions of touches follow no pattern.
+[[gnu::always_inline]] inline double Choose(bool first, double a, double b) {
+  const std::uint64_t mask = std::uint64_t{0} - std::uint64_t{first};
+  return std::bit_cast<double>((std::bit_cast<std::uint64_t>(a) & mask) | (std::bit_cast<std::uint64_t>(b) & ~mask));
+}
+
 // atan(y / x) for x != 0, to within 1.2e-5: the polynomial of Abramowitz and Stegun
 // (4.4.49) on the ratio of the smaller to the larger of |x| and |y|, taken from
-// pi/2 when |y| is the larger, with the sign of y / x. Without branches (the
-// directions of touches follow no pattern): |k - a| is k - a for k = pi/2 and a
-// itself for k = 0.
+// pi/2 when |y| is the larger, with the sign of y / x. Without branches: |k - a| is
+// k - a for k = pi/2 and a itself for k = 0. A NaN on either side gives NaN.
 [[gnu::always_inline]] inline double RoughAtan(double y, double x) {
   const double ax = std::fabs(x), ay = std::fabs(y);
-  const double t = std::min(ax, ay) / std::max(ax, ay);
+  const bool steep = ay > ax;
+  const double t = Choose(steep, ax, ay) / Choose(steep, ay, ax);
   const double t2 = t * t;
   const double a = t * (0.9998660 + t2 * (-0.3302995 + t2 * (0.1801410 + t2 * (-0.0851330 + t2 * 0.0208351))));
-  return std::copysign(std::fabs(3.14159265358979323846 / 2 * double(ay > ax) - a), x * y);
+  return std::copysign(std::fabs(Choose(steep, 3.14159265358979323846 / 2, 0.0) - a), x * y);
 }
 
 // A rough direction decides the side when it lies farther than this from every
@@ -125,11 +135,11 @@ constexpr double ShotAngleMargin = ShotAngleUnits * SideMargin;
                                                              double& t) {
   const double dx = double(x) - rob.Pos.X;
   const double dy = double(y) - rob.Pos.Y;
-  t = RoughAtan(dy, dx) - HalfTurn * double(dx < 0) - (FullTurn - rob.Aim);
+  t = RoughAtan(dy, dx) - Choose(dx < 0, HalfTurn, 0.0) - (FullTurn - rob.Aim);
   if (dx == 0 || !(std::fabs(t) <= 2 * FullTurn)) return false;  // NaN as well
-  t += FullTurn * double(t < 0);
-  t += FullTurn * double(t < 0);
-  t -= FullTurn * double(t > FullTurn);
+  t += Choose(t < 0, FullTurn, 0.0);
+  t += Choose(t < 0, FullTurn, 0.0);
+  t -= Choose(t > FullTurn, FullTurn, 0.0);
   return true;
 }
 
