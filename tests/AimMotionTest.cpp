@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -55,8 +56,12 @@ TEST_F(AimMotionTest, ClampIntRoundsAsTheRoundingIntoIntegersDoes) {
     const double half = k + 0.5;
     values.insert(values.end(), {double(k), half, std::nextafter(half, 1e9), std::nextafter(half, -1e9)});
   }
-  for (const double x : values)
-    ASSERT_EQ(Robots::ClampInt(x), Numbers::RoundClamp(x, -32000, 32000)) << std::hexfloat << x;
+  // The rounding itself, then the limits: what the limits' shortcut must agree with.
+  const auto rounded = [](double x, double lo, double hi) { return std::clamp(Numbers::RoundHalfEven(x), lo, hi); };
+  for (const double x : values) {
+    ASSERT_EQ(Robots::ClampInt(x), rounded(x, -32000, 32000)) << std::hexfloat << x;
+    ASSERT_EQ(Numbers::ToInt16(x), rounded(x, -32768, 32767)) << std::hexfloat << x;
+  }
 }
 
 TEST_F(AimMotionTest, HeadingsFromSetaimAndTurningCommands) {

@@ -3,6 +3,7 @@
 // fields, and the conversions between numbers and text. Real numbers are taken to
 // integers half to even; fractions are dropped only where a caller says so.
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -82,6 +83,18 @@ inline double RoundHalfEven(double x) {
 
 inline std::int64_t RoundClamp(double x, std::int64_t lo, std::int64_t hi) {
   if (std::isnan(x)) return lo <= 0 && 0 <= hi ? 0 : lo;
+  // Limits within +-2^51 (those of every field and cell) are taken without a
+  // branch on the sign, which follows no pattern in the cycle's numbers. The
+  // limits are whole numbers, so limiting first rounds the same; a number within
+  // them plus 1.5 x 2^52 lies where the doubles are the whole numbers, so the sum
+  // rounds it, halves to even (the shift is even), and taking the shift off again
+  // is exact.
+  constexpr std::int64_t Reach = std::int64_t{1} << 51;
+  if (-Reach <= lo && lo <= hi && hi <= Reach) {
+    constexpr double Shift = 6755399441055744.0;  // 1.5 x 2^52
+    const double limited = std::min(std::max(x, double(lo)), double(hi));
+    return static_cast<std::int64_t>((limited + Shift) - Shift);
+  }
   const double r = RoundHalfEven(x);
   if (r <= static_cast<double>(lo)) return lo;
   if (r >= static_cast<double>(hi)) return hi;

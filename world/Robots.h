@@ -294,18 +294,8 @@ void AgeRobot(std::int16_t robot);
 namespace Robots {
 
 // x limited to -32000..32000 and taken to the nearest integer (halves to even), the
-// form in which a real enters a memory cell; NaN gives 0: Numbers::RoundClamp(x,
-// -32000, 32000), without a branch on the sign (velocities and changes come with
-// either, in no pattern). The limits are whole numbers, so limiting first rounds
-// the same; a number within them plus 1.5 x 2^52 lies where the doubles are the
-// whole numbers, so the sum rounds it, halves to even (the shift is even), and
-// taking the shift off again is exact.
-inline std::int16_t ClampInt(double x) {
-  if (std::isnan(x)) return 0;
-  constexpr double Shift = 6755399441055744.0;  // 1.5 x 2^52
-  const double limited = std::min(std::max(x, -32000.0), 32000.0);
-  return static_cast<std::int16_t>((limited + Shift) - Shift);
-}
+// form in which a real enters a memory cell; NaN gives 0.
+inline std::int16_t ClampInt(double x) { return static_cast<std::int16_t>(Numbers::RoundClamp(x, -32000, 32000)); }
 // The cosine and sine of the heading `aim` of the robot in `slot`: std::cos and
 // std::sin of double(aim). The turn and the motion of a robot and, in the same
 // cycle, what it senses of a seen object ask for the same heading, so the last
