@@ -673,16 +673,13 @@ FieldOfView FieldOfViewOf(const EyeArcs& arcs) {
 }
 
 // The direction of (x, y) as DirectionOf gives it, within 0..2pi, to within 2e-6
-// (a polynomial for the arc tangent, good to 1.7e-6 on 0..1). The turns into the
+// (Common::RoughAtanOfRatio, good to 1.7e-6 on 0..1). The turns into the
 // right quarter are taken without branches: |k - a| is k - a for the k that turn
 // and a itself for k = 0.
 double ApproxDirection(double x, double y) {
   const double ax = std::fabs(x), ay = std::fabs(y);
   if (ax == 0 && ay == 0) return 0;
-  const double t = std::min(ax, ay) / std::max(ax, ay);
-  const double t2 = t * t;
-  double a = t * (0.99997726 +
-                  t2 * (-0.33262347 + t2 * (0.19354346 + t2 * (-0.11643287 + t2 * (0.05265332 + t2 * -0.01172120)))));
+  double a = Common::RoughAtanOfRatio(std::min(ax, ay) / std::max(ax, ay));
   a = std::fabs(Pi / 2 * double(ay > ax) - a);
   // (x, -y) counter-clockwise from the x axis.
   a = std::fabs(Pi * double(x < 0) - a);

@@ -73,6 +73,15 @@ struct GaussSpareState {
 };
 extern GaussSpareState GaussSpare;
 
+// atan(t) for 0 <= t <= 1, to within 1.7e-6: a polynomial, for the places that
+// decide on a rough direction and take the exact one only where that is too close
+// to call.
+[[gnu::always_inline]] inline double RoughAtanOfRatio(double t) {
+  const double t2 = t * t;
+  return t * (0.99997726 +
+              t2 * (-0.33262347 + t2 * (0.19354346 + t2 * (-0.11643287 + t2 * (0.05265332 + t2 * -0.01172120)))));
+}
+
 // Asking for cache lines ahead of their reads, so that misses on records far
 // apart overlap instead of following one another; no result depends on it.
 // Always inlined: the compiler counts a prefetch as having no effect and drops

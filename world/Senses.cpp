@@ -103,16 +103,14 @@ Side SideOf(double t) {
   return std::bit_cast<double>((std::bit_cast<std::uint64_t>(a) & mask) | (std::bit_cast<std::uint64_t>(b) & ~mask));
 }
 
-// atan(y / x) for x != 0, to within 1.2e-5: the polynomial of Abramowitz and Stegun
-// (4.4.49) on the ratio of the smaller to the larger of |x| and |y|, taken from
-// pi/2 when |y| is the larger, with the sign of y / x. Without branches: |k - a| is
-// k - a for k = pi/2 and a itself for k = 0. A NaN on either side gives NaN.
+// atan(y / x) for x != 0, to within 1.7e-6 (Common::RoughAtanOfRatio on the ratio
+// of the smaller to the larger of |x| and |y|), taken from pi/2 when |y| is the
+// larger, with the sign of y / x. Without branches: |k - a| is k - a for k = pi/2
+// and a itself for k = 0. A NaN on either side gives NaN.
 [[gnu::always_inline]] inline double RoughAtan(double y, double x) {
   const double ax = std::fabs(x), ay = std::fabs(y);
   const bool steep = ay > ax;
-  const double t = Choose(steep, ax, ay) / Choose(steep, ay, ax);
-  const double t2 = t * t;
-  const double a = t * (0.9998660 + t2 * (-0.3302995 + t2 * (0.1801410 + t2 * (-0.0851330 + t2 * 0.0208351))));
+  const double a = Common::RoughAtanOfRatio(Choose(steep, ax, ay) / Choose(steep, ay, ax));
   return std::copysign(std::fabs(Choose(steep, 3.14159265358979323846 / 2, 0.0) - a), x * y);
 }
 
@@ -121,12 +119,12 @@ Side SideOf(double t) {
 constexpr double SideMargin = 1e-4;
 // A rough shot angle (the direction x 200) rounds as the exact one does when it
 // lies farther than this from every half unit, where the rounding turns: the
-// exact angle lies within 200 x 1.2e-5 = 0.0024 units of it.
+// exact angle lies within 200 x 1.7e-6 = 0.00034 units of it.
 constexpr double ShotAngleMargin = ShotAngleUnits * SideMargin;
 
 // ClockwiseFromHeading(rob, x, y) from the rough arc tangent; false where it is
 // not taken. The rough direction goes through the same turns as the exact one and,
-// where both take the same number of turns, ends within 1.2e-5 of it, with
+// where both take the same number of turns, ends within 1.7e-6 of it, with
 // roundings far below 1e-12. An angle within two turns either way takes its turns
 // without branches (how many follows no pattern); one beyond, a point straight
 // above or below (dx = 0) and NaN are left to the exact path. Inlined, as the
