@@ -341,9 +341,8 @@ void Bits(Machine& m, int value) {
   }
 }
 
-// Charges the condition cost, then tests.
-void Condition(Machine& m, int value) {
-  m.Charge(ConditionCharge());
+// The test of a condition keyword, without its cost.
+void Test(Machine& m, int value) {
   switch (value) {
     case 1: Compare(m, [](std::int32_t x, std::int32_t y) { return x < y; }); break;
     case 2: Compare(m, [](std::int32_t x, std::int32_t y) { return x > y; }); break;
@@ -357,6 +356,12 @@ void Condition(Machine& m, int value) {
     case 10: Compare(m, [](std::int32_t x, std::int32_t y) { return x <= y; }); break;
     default: break;
   }
+}
+
+// Charges the condition cost, then tests.
+void Condition(Machine& m, int value) {
+  m.Charge(ConditionCharge());
+  Test(m, value);
 }
 
 void Logic(Machine& m, int value) {
@@ -425,6 +430,56 @@ void DoBitOp(int value) { OnSharedMachine([&](Machine& m) { Bits(m, value); }); 
 void DoCondition(int value) { OnSharedMachine([&](Machine& m) { Condition(m, value); }); }
 void DoLogicOp(int value) { OnSharedMachine([&](Machine& m) { Logic(m, value); }); }
 void DoStoreOp(int value) { OnSharedMachine([&](Machine& m) { Stores(m, value); }); }
+
+// The routine of each keyword, on the shared stacks and the running robot (a
+// condition's routine tests without charging its cost, which DoCondition adds).
+void OpAdd() { DoBasicOp(1); }
+void OpSub() { DoBasicOp(2); }
+void OpMult() { DoBasicOp(3); }
+void OpDiv() { DoBasicOp(4); }
+void OpRnd() { DoBasicOp(5); }
+void OpDeref() { DoBasicOp(6); }
+void OpMod() { DoBasicOp(7); }
+void OpSgn() { DoBasicOp(8); }
+void OpAbs() { DoBasicOp(9); }
+void OpDup() { DoBasicOp(10); }
+
+void OpAngle() { DoAdvancedOp(1); }
+void OpDist() { DoAdvancedOp(2); }
+void OpCeil() { DoAdvancedOp(3); }
+void OpFloor() { DoAdvancedOp(4); }
+void OpSqr() { DoAdvancedOp(5); }
+void OpPow() { DoAdvancedOp(6); }
+void OpPyth() { DoAdvancedOp(7); }
+
+void OpBitNot() { DoBitOp(1); }
+void OpBitAnd() { DoBitOp(2); }
+void OpBitOr() { DoBitOp(3); }
+void OpBitXor() { DoBitOp(4); }
+void OpBitInc() { DoBitOp(5); }
+void OpBitDec() { DoBitOp(6); }
+void OpShiftLeft() { DoBitOp(8); }
+void OpShiftRight() { DoBitOp(9); }
+
+namespace {
+void TestOnShared(int value) {
+  OnSharedMachine([&](Machine& m) { Test(m, value); });
+}
+}  // namespace
+void CondLess() { TestOnShared(1); }
+void CondGreater() { TestOnShared(2); }
+void CondEqual() { TestOnShared(3); }
+void CondNotEqual() { TestOnShared(4); }
+void CondNear10() { TestOnShared(5); }
+void CondNotNear10() { TestOnShared(6); }
+void CondNearPercent() { TestOnShared(7); }
+void CondNotNearPercent() { TestOnShared(8); }
+void CondGreaterEqual() { TestOnShared(9); }
+void CondLessEqual() { TestOnShared(10); }
+
+void OpStore() { DoStoreOp(1); }
+void OpInc() { DoStoreOp(2); }
+void OpDec() { DoStoreOp(3); }
 
 bool CollapseConditions() {
   bool all = true;

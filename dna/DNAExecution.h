@@ -49,4 +49,53 @@ void DoCondition(int value);  // charges the condition cost, then tests
 void DoLogicOp(int value);
 void DoStoreOp(int value);
 
+// The routine of each keyword, on the shared stacks and the running robot.
+// Basic commands.
+void OpAdd();
+void OpSub();
+void OpMult();
+void OpDiv();
+void OpRnd();
+void OpDeref();
+void OpMod();
+void OpSgn();
+void OpAbs();
+void OpDup();
+
+// Advanced commands.
+void OpAngle();
+void OpDist();
+void OpCeil();
+void OpFloor();
+void OpSqr();
+void OpPow();
+void OpPyth();
+
+// Bit commands (7, "-", negates without a bit pattern and has no routine of its own).
+void OpBitNot();
+void OpBitAnd();
+void OpBitOr();
+void OpBitXor();
+void OpBitInc();
+void OpBitDec();
+void OpShiftLeft();
+void OpShiftRight();
+
+// Conditions (the test alone; DoCondition charges the cost first).
+void CondLess();
+void CondGreater();
+void CondEqual();
+void CondNotEqual();
+void CondNear10();
+void CondNotNear10();
+void CondNearPercent();
+void CondNotNearPercent();
+void CondGreaterEqual();
+void CondLessEqual();
+
+// Store commands.
+void OpStore();
+void OpInc();
+void OpDec();
+
 }  // namespace DNAExecution

@@ -502,3 +502,40 @@ TEST_F(InterpreterTest, ConsolesGetTheGeneTraceAndTheFocusedRobotIsDrawn) {
   EXPECT_TRUE(host.drawn.empty());
   EXPECT_EQ(RobotTable[2].GeneCount, 2);  // a robot with a console is watched
 }
+
+// Each keyword's routine does what its keyword does on the shared stacks; a
+// condition's routine tests without the cost that the condition element pays.
+TEST_F(InterpreterTest, KeywordRoutinesActOnTheSharedStacks) {
+  RobotRecord& r = PlaceRobot(1, Code(""));
+  RunningRobot = 1;
+  r.Nrg = 1000;
+  Cost(CostIndex::CondCost) = 1;
+  Cost(CostIndex::CostMultiplier) = 1;
+  const struct {
+    const char* what;
+    void (*routine)();
+    std::vector<std::int32_t> in, out;
+  } values[] = {{"add", OpAdd, {7, 2}, {9}},        {"sub", OpSub, {7, 2}, {5}},      {"div", OpDiv, {7, 2}, {4}},
+                {"dup", OpDup, {3}, {3, 3}},        {"floor", OpFloor, {7, 2}, {7}}, {"pow", OpPow, {-2, 3}, {-8}},
+                {">>", OpShiftRight, {-4}, {-2}},   {"--", OpBitDec, {0}, {-1}}};
+  for (const auto& c : values) {
+    Stacks::ValueStackTop = 0;
+    for (std::int32_t v : c.in) Stacks::PushValue(v);
+    c.routine();
+    EXPECT_EQ(ValueStackNow(), c.out) << c.what;
+  }
+  const struct {
+    const char* what;
+    void (*routine)();
+    bool holds;
+  } tests[] = {{"<", CondLess, true}, {">=", CondGreaterEqual, false}, {"!=", CondNotEqual, true}};
+  for (const auto& c : tests) {
+    Stacks::ValueStackTop = 0;
+    Stacks::FlagStackTop = 0;
+    Stacks::PushValue(2);
+    Stacks::PushValue(5);
+    c.routine();
+    EXPECT_EQ(FlagStackNow(), std::vector<bool>{c.holds}) << c.what;
+  }
+  EXPECT_EQ(r.Nrg, 1000);
+}
