@@ -10,7 +10,7 @@
 #include "bench/Scenes.h"
 #include "bench/WorldHash.h"
 #include "storage/HDRoutines.h"
-#include "world/Forms.h"
+#include "app/Forms.h"
 #include "world/Robots.h"
 
 #include <algorithm>

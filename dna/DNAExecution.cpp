@@ -13,7 +13,7 @@
 #include "dna/DNATokenizing.h"
 #include "settings/SettingsRecord.h"
 #include "world/Common.h"
-#include "world/Host.h"
+#include "app/Host.h"
 #include "world/Numbers.h"
 #include "world/Physics.h"
 #include "world/Robots.h"

@@ -3,7 +3,7 @@
 // folder, start-up settings, and a robot table that is emptied before it fills up.
 
 #include "settings/SettingsRecord.h"
-#include "world/Forms.h"
+#include "app/Forms.h"
 #include "world/Robots.h"
 
 #include <algorithm>

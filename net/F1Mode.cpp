@@ -1,7 +1,7 @@
 #include "net/F1Mode.h"
 
-#include "world/Forms.h"
-#include "world/Host.h"
+#include "app/Forms.h"
+#include "app/Host.h"
 #include "world/Numbers.h"
 #include "world/Pending.h"
 #include "world/Robots.h"

@@ -4,12 +4,12 @@
 #include "net/IntOpts.h"
 #include "settings/SettingsRecord.h"
 #include "storage/Database.h"
-#include "world/Form1.h"
-#include "world/Forms.h"
-#include "world/Host.h"
+#include "app/Form1.h"
+#include "app/Forms.h"
+#include "app/Host.h"
 #include "world/Numbers.h"
 #include "world/Pending.h"
-#include "world/localizzazione.h"
+#include "app/localizzazione.h"
 
 #include <algorithm>
 #include <exception>

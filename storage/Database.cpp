@@ -3,8 +3,8 @@
 #include "dna/DNATokenizing.h"
 #include "settings/SettingsRecord.h"
 #include "storage/stringops.h"
-#include "world/Forms.h"
-#include "world/Host.h"
+#include "app/Forms.h"
+#include "app/Host.h"
 #include "world/Numbers.h"
 #include "world/Robots.h"
 

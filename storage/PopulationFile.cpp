@@ -4,7 +4,7 @@
 #include "settings/SettingsRecord.h"
 #include "storage/BinaryIO.h"
 #include "storage/stringops.h"
-#include "world/Host.h"
+#include "app/Host.h"
 #include "world/Pending.h"
 #include "world/Teleport.h"
 

@@ -3,10 +3,10 @@
 #include "settings/Scripts.h"
 #include "storage/BinaryIO.h"
 #include "storage/stringops.h"
-#include "world/Forms.h"
-#include "world/Host.h"
+#include "app/Forms.h"
+#include "app/Host.h"
 #include "world/Numbers.h"
-#include "world/localizzazione.h"
+#include "app/localizzazione.h"
 
 #include <algorithm>
 #include <charconv>

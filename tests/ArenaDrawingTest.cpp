@@ -1,4 +1,4 @@
-#include "world/ArenaDrawing.h"
+#include "app/ArenaDrawing.h"
 
 #include "ProgramTestWorld.h"
 #include "world/Teleport.h"

@@ -6,7 +6,7 @@
 #include "settings/SettingsRecord.h"
 #include "world/Buckets_Module.h"
 #include "world/Common.h"
-#include "world/Forms.h"
+#include "app/Forms.h"
 #include "world/Master.h"
 #include "world/Robots.h"
 #include "world/Shots_Module.h"

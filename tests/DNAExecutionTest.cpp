@@ -5,7 +5,7 @@
 #include "dna/DNATokenizing.h"
 #include "settings/SettingsRecord.h"
 #include "world/Common.h"
-#include "world/Host.h"
+#include "app/Host.h"
 
 #include <gtest/gtest.h>
 

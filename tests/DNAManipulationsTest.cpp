@@ -5,9 +5,9 @@
 #include "dna/DNATokenizing.h"
 #include "net/F1Mode.h"
 #include "world/Common.h"
-#include "world/Forms.h"
-#include "world/Host.h"
-#include "world/localizzazione.h"
+#include "app/Forms.h"
+#include "app/Host.h"
+#include "app/localizzazione.h"
 
 #include <gtest/gtest.h>
 

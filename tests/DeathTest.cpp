@@ -4,7 +4,7 @@
 
 #include "PhysicsTestSupport.h"
 #include "settings/SettingsRecord.h"
-#include "world/Forms.h"
+#include "app/Forms.h"
 #include "world/Master.h"
 #include "world/Numbers.h"
 #include "world/Robots.h"

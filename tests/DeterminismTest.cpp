@@ -7,7 +7,7 @@
 #include "bench/WorldHash.h"
 #include "settings/SettingsRecord.h"
 #include "world/Buckets_Module.h"
-#include "world/Forms.h"
+#include "app/Forms.h"
 #include "world/Robots.h"
 #include "world/Shots_Module.h"
 #include "world/WorldInvariants.h"

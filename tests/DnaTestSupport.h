@@ -5,7 +5,7 @@
 #include "dna/DNATokenizing.h"
 #include "dna/DnaElement.h"
 #include "settings/SettingsRecord.h"
-#include "world/Host.h"
+#include "app/Host.h"
 #include "world/Robots.h"
 
 #include <gtest/gtest.h>

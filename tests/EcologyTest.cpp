@@ -8,7 +8,7 @@
 #include "bench/Scenes.h"
 #include "storage/SettingsFile.h"
 #include "settings/SettingsRecord.h"
-#include "world/Form1.h"
+#include "app/Form1.h"
 #include "world/Master.h"
 #include "world/Robots.h"
 #include "world/Vegs.h"

@@ -3,8 +3,8 @@
 
 #include "net/F1Mode.h"
 #include "settings/SettingsRecord.h"
-#include "world/Forms.h"
-#include "world/Host.h"
+#include "app/Forms.h"
+#include "app/Host.h"
 #include "world/Robots.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "world/Form1.h"
+#include "app/Form1.h"
 
 #include "ProgramTestWorld.h"
 #include "world/Common.h"

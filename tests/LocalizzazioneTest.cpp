@@ -1,4 +1,4 @@
-#include "world/localizzazione.h"
+#include "app/localizzazione.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "world/MDIForm1.h"
+#include "app/MDIForm1.h"
 
 #include "ProgramTestWorld.h"
 #include "storage/SettingsFile.h"

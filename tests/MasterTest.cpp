@@ -1,8 +1,8 @@
 #include "world/Master.h"
 
 #include "settings/SettingsRecord.h"
-#include "world/Forms.h"
-#include "world/Host.h"
+#include "app/Forms.h"
+#include "app/Host.h"
 #include "world/Robots.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 
 #include "PhysicsTestSupport.h"
 
-#include "world/Forms.h"
-#include "world/Host.h"
+#include "app/Forms.h"
+#include "app/Host.h"
 #include "world/Multibots.h"
 #include "world/Robots.h"
 #include "world/Ties.h"

@@ -22,7 +22,7 @@
 #include "settings/SettingsRecord.h"
 #include "storage/BinaryIO.h"
 #include "world/Common.h"
-#include "world/Form1.h"
+#include "app/Form1.h"
 #include "world/Master.h"
 #include "world/Numbers.h"
 #include "world/Physics.h"

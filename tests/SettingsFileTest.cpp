@@ -1,8 +1,8 @@
 #include "storage/SettingsFile.h"
 
 #include "settings/Scripts.h"
-#include "world/Forms.h"
-#include "world/localizzazione.h"
+#include "app/Forms.h"
+#include "app/localizzazione.h"
 
 #include "StorageTestWorld.h"
 

@@ -7,7 +7,7 @@
 #include "PhysicsTestSupport.h"
 #include "settings/SettingsRecord.h"
 #include "world/Buckets_Module.h"
-#include "world/Form1.h"
+#include "app/Form1.h"
 #include "world/Master.h"
 #include "world/Numbers.h"
 #include "world/Robots.h"

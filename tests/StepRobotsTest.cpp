@@ -4,7 +4,7 @@
 
 #include "net/F1Mode.h"
 #include "settings/SettingsRecord.h"
-#include "world/Host.h"
+#include "app/Host.h"
 #include "world/Master.h"
 #include "world/Robots.h"
 

@@ -1,6 +1,6 @@
 #include "storage/stringops.h"
 
-#include "world/Forms.h"
+#include "app/Forms.h"
 
 #include "TempProgramFolder.h"
 

@@ -10,7 +10,7 @@
 #include "storage/HDRoutines.h"
 #include "storage/PopulationFile.h"
 #include "world/Common.h"
-#include "world/Forms.h"
+#include "app/Forms.h"
 #include "world/Robots.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // with the standard subfolders becomes MDIForm1::MainDir for the test's lifetime
 // and is removed afterwards.
 
-#include "world/Forms.h"
+#include "app/Forms.h"
 
 #include <filesystem>
 #include <fstream>

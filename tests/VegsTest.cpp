@@ -9,7 +9,7 @@
 #include "ProgramTestWorld.h"
 #include "settings/SettingsRecord.h"
 #include "world/Common.h"
-#include "world/Forms.h"
+#include "app/Forms.h"
 #include "world/Master.h"
 #include "world/Numbers.h"
 #include "world/Robots.h"

@@ -2,11 +2,10 @@
 
 #include "dna/DNAExecution.h"
 #include "settings/SettingsRecord.h"
-#include "world/Forms.h"
-#include "world/Host.h"
+#include "app/Forms.h"
+#include "app/Host.h"
 #include "world/Numbers.h"
 #include "world/Obstacles.h"
-#include "world/Pending.h"
 #include "world/Robots.h"
 #include "world/Shots_Module.h"
 #include "world/Teleport.h"

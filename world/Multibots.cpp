@@ -1,6 +1,6 @@
 #include "world/Multibots.h"
 
-#include "world/Forms.h"
+#include "app/Forms.h"
 #include "world/Numbers.h"
 #include "world/Robots.h"
 

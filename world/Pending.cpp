@@ -15,10 +15,6 @@ void BuildChallengers() {}
 void StartLeague() {}
 }  // namespace F1Mode
 
-namespace Form1 {
-std::int16_t fittest() { return 0; }
-}  // namespace Form1
-
 namespace IntOpts {
 std::string OrganismFileName() { return {}; }
 bool FtpUpload(const std::string&, const std::string&, const std::string&) { return false; }

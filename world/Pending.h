@@ -23,11 +23,6 @@ void BuildChallengers();
 void StartLeague();
 }  // namespace F1Mode
 
-namespace Form1 {
-// The slot of the most successful robot (the most descendants); 0 when none.
-std::int16_t fittest();
-}  // namespace Form1
-
 namespace IntOpts {
 // The internet exchange.
 std::string OrganismFileName();

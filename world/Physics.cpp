@@ -1,3 +1,4 @@
+#include "dna/DNATokenizing.h"
 #include "world/Physics.h"
 
 #include "settings/SettingsRecord.h"
@@ -5,7 +6,6 @@
 #include "world/Common.h"
 #include "world/Multibots.h"
 #include "world/Numbers.h"
-#include "world/Pending.h"
 #include "world/Robots.h"
 #include "world/Senses.h"
 
@@ -22,11 +22,11 @@ constexpr double Pi = 3.14159265358979323846;
 constexpr float TwoPiSingle = 6.2831855f;
 
 // Memory cells read or written here.
-constexpr int UpCell = 1;
-constexpr int DnCell = 2;
-constexpr int SxCell = 3;
-constexpr int DxCell = 4;
-constexpr int EdgeCell = 214;
+constexpr int UpCell = DNATokenizing::SysvarLocation("up");
+constexpr int DnCell = DNATokenizing::SysvarLocation("dn");
+constexpr int SxCell = DNATokenizing::SysvarLocation("sx");
+constexpr int DxCell = DNATokenizing::SysvarLocation("dx");
+constexpr int EdgeCell = DNATokenizing::SysvarLocation("edge");
 
 // Velocity components and spins below this magnitude count as zero.
 constexpr double Tiny = 0.0000001;

@@ -1,3 +1,4 @@
+#include "dna/DNATokenizing.h"
 #include "world/Robots.h"
 
 #include "dna/DNAManipulations.h"
@@ -6,12 +7,11 @@
 #include "storage/Database.h"
 #include "storage/HDRoutines.h"
 #include "world/Buckets_Module.h"
-#include "world/Forms.h"
-#include "world/Host.h"
+#include "app/Forms.h"
+#include "app/Host.h"
 #include "world/Master.h"
 #include "world/Numbers.h"
 #include "world/Obstacles.h"
-#include "world/Pending.h"
 #include "world/Senses.h"
 #include "world/Shots_Module.h"
 #include "world/Teleport.h"
@@ -198,9 +198,9 @@ namespace Robots {
 namespace {
 
 // Memory cells of the reproduction requests.
-constexpr int ReproCell = 300;     // repro: the child's share in percent
-constexpr int MReproCell = 301;    // mrepro: reproduce with boosted mutation
-constexpr int SexReproCell = 302;  // sexrepro: pairing request
+constexpr int ReproCell = DNATokenizing::SysvarLocation("repro");  // the child's share in percent
+constexpr int MReproCell = DNATokenizing::SysvarLocation("mrepro");  // reproduce with boosted mutation
+constexpr int SexReproCell = DNATokenizing::SysvarLocation("sexrepro");  // pairing request
 
 // Window events are pumped before every robot whose slot is a multiple of this,
 // and after each of passes B, C and D.
@@ -523,26 +523,26 @@ namespace {
 
 // Memory cells of the robot's body, stores and conditions.
 namespace UpkeepCell {
-constexpr int robage = 9;
-constexpr int timer = 12;
-constexpr int fixpos = 216;
-constexpr int body = 311;
-constexpr int fdbody = 312;
-constexpr int strbody = 313;
-constexpr int setboy = 314;
+constexpr int robage = DNATokenizing::SysvarLocation("robage");
+constexpr int timer = DNATokenizing::SysvarLocation("timer");
+constexpr int fixpos = DNATokenizing::SysvarLocation("fixpos");
+constexpr int body = DNATokenizing::SysvarLocation("body");
+constexpr int fdbody = DNATokenizing::SysvarLocation("fdbody");
+constexpr int strbody = DNATokenizing::SysvarLocation("strbody");
+constexpr int setboy = DNATokenizing::SysvarLocation("setboy");
 constexpr int buoyancy = 315;  // read-back of the buoyancy level x 1000
-constexpr int mkslime = 820;
-constexpr int slime = 821;
-constexpr int mkshell = 822;
-constexpr int shell = 823;
-constexpr int strvenom = 824;
-constexpr int venom = 825;
-constexpr int mkpoison = 826;
-constexpr int poison = 827;
-constexpr int waste = 828;
-constexpr int pwaste = 829;
-constexpr int paralyzed = 837;
-constexpr int poisoned = 838;
+constexpr int mkslime = DNATokenizing::SysvarLocation("mkslime");
+constexpr int slime = DNATokenizing::SysvarLocation("slime");
+constexpr int mkshell = DNATokenizing::SysvarLocation("mkshell");
+constexpr int shell = DNATokenizing::SysvarLocation("shell");
+constexpr int strvenom = DNATokenizing::SysvarLocation("strvenom");
+constexpr int venom = DNATokenizing::SysvarLocation("venom");
+constexpr int mkpoison = DNATokenizing::SysvarLocation("mkpoison");
+constexpr int poison = DNATokenizing::SysvarLocation("poison");
+constexpr int waste = DNATokenizing::SysvarLocation("waste");
+constexpr int pwaste = DNATokenizing::SysvarLocation("pwaste");
+constexpr int paralyzed = DNATokenizing::SysvarLocation("paralyzed");
+constexpr int poisoned = DNATokenizing::SysvarLocation("poisoned");
 }  // namespace UpkeepCell
 
 constexpr double StoreTop = 32000;  // every store and the body stay within 0..32000
@@ -781,21 +781,21 @@ namespace Robots {
 namespace {
 
 namespace MotionCell {
-constexpr int up = 1;
-constexpr int dn = 2;
-constexpr int sx = 3;
-constexpr int dx = 4;
-constexpr int aimdx = 5;
-constexpr int aimsx = 6;
-constexpr int mass = 10;
-constexpr int maxvel = 11;
-constexpr int aim = 18;
-constexpr int setaim = 19;
-constexpr int velscalar = 196;
-constexpr int velsx = 197;
-constexpr int veldx = 198;
-constexpr int veldn = 199;
-constexpr int velup = 200;
+constexpr int up = DNATokenizing::SysvarLocation("up");
+constexpr int dn = DNATokenizing::SysvarLocation("dn");
+constexpr int sx = DNATokenizing::SysvarLocation("sx");
+constexpr int dx = DNATokenizing::SysvarLocation("dx");
+constexpr int aimdx = DNATokenizing::SysvarLocation("aimdx");
+constexpr int aimsx = DNATokenizing::SysvarLocation("aimsx");
+constexpr int mass = DNATokenizing::SysvarLocation("mass");
+constexpr int maxvel = DNATokenizing::SysvarLocation("maxvel");
+constexpr int aim = DNATokenizing::SysvarLocation("aim");
+constexpr int setaim = DNATokenizing::SysvarLocation("setaim");
+constexpr int velscalar = DNATokenizing::SysvarLocation("velscalar");
+constexpr int velsx = DNATokenizing::SysvarLocation("velsx");
+constexpr int veldx = DNATokenizing::SysvarLocation("veldx");
+constexpr int veldn = DNATokenizing::SysvarLocation("veldn");
+constexpr int velup = DNATokenizing::SysvarLocation("velup");
 }  // namespace MotionCell
 
 constexpr std::int64_t TurnUnits = 1256;  // DNA units of a full turn
@@ -1046,15 +1046,15 @@ namespace Robots {
 namespace {
 
 namespace ShootCell {
-constexpr int shoot = 7;
-constexpr int shootval = 8;
-constexpr int mkvirus = 335;
-constexpr int dnalen = 336;
-constexpr int vtimer = 337;
-constexpr int vshoot = 338;
-constexpr int genes = 339;
-constexpr int delgene = 340;
-constexpr int venom = 825;
+constexpr int shoot = DNATokenizing::SysvarLocation("shoot");
+constexpr int shootval = DNATokenizing::SysvarLocation("shootval");
+constexpr int mkvirus = DNATokenizing::SysvarLocation("mkvirus");
+constexpr int dnalen = DNATokenizing::SysvarLocation("dnalen");
+constexpr int vtimer = DNATokenizing::SysvarLocation("vtimer");
+constexpr int vshoot = DNATokenizing::SysvarLocation("vshoot");
+constexpr int genes = DNATokenizing::SysvarLocation("genes");
+constexpr int delgene = DNATokenizing::SysvarLocation("delgene");
+constexpr int venom = DNATokenizing::SysvarLocation("venom");
 }  // namespace ShootCell
 
 constexpr std::int32_t MaxVirusTimer = 32000;
@@ -1435,8 +1435,8 @@ namespace {
 
 constexpr std::int32_t CorpseColour = 0xFFFFFF;
 constexpr float CorpseBuoyancyLevel = -1.5f;
-constexpr int FirstEyeCell = 501;  // eye1
-constexpr int LastEyeCell = 509;   // eye9
+constexpr int FirstEyeCell = DNATokenizing::SysvarLocation("eye1");
+constexpr int LastEyeCell = DNATokenizing::SysvarLocation("eye9");
 
 // What is left of a robot without energy in corpse mode: a white body of no
 // species that no longer runs its DNA, sees nothing and is no longer fed.

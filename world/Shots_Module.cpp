@@ -1,15 +1,15 @@
+#include "dna/DNATokenizing.h"
 #include "world/Shots_Module.h"
 
 #include "dna/DNAManipulations.h"
 #include "settings/SettingsRecord.h"
 #include "storage/stringops.h"
 #include "world/Buckets_Module.h"
-#include "world/Forms.h"
-#include "world/Host.h"
+#include "app/Forms.h"
+#include "app/Host.h"
 #include "world/Master.h"
 #include "world/Numbers.h"
 #include "world/Obstacles.h"
-#include "world/Pending.h"
 #include "world/Physics.h"
 #include "world/Robots.h"
 #include "world/Senses.h"
@@ -35,19 +35,19 @@ namespace Shots_Module {
 namespace {
 
 // Memory cells the shots read and write.
-constexpr int KillsCell = 220;     // kills
-constexpr int DelGeneCell = 340;   // delgene: never written by an info shot
-constexpr int FdBodyCell = 312;    // fdbody
-constexpr int StrBodyCell = 313;   // strbody
-constexpr int StrVenomCell = 824;  // strvenom
-constexpr int VenomCell = 825;     // venom
-constexpr int StrPoisonCell = 826; // strpoison
-constexpr int PoisonCell = 827;    // poison
-constexpr int PLocCell = 834;      // ploc
-constexpr int VLocCell = 835;      // vloc
-constexpr int VenValCell = 836;    // venval
-constexpr int BackShotCell = 900;  // backshot
-constexpr int AimShotCell = 901;   // aimshoot
+constexpr int KillsCell = DNATokenizing::SysvarLocation("kills");
+constexpr int DelGeneCell = DNATokenizing::SysvarLocation("delgene");  // never written by an info shot
+constexpr int FdBodyCell = DNATokenizing::SysvarLocation("fdbody");
+constexpr int StrBodyCell = DNATokenizing::SysvarLocation("strbody");
+constexpr int StrVenomCell = DNATokenizing::SysvarLocation("strvenom");
+constexpr int VenomCell = DNATokenizing::SysvarLocation("venom");
+constexpr int StrPoisonCell = DNATokenizing::SysvarLocation("strpoison");
+constexpr int PoisonCell = DNATokenizing::SysvarLocation("poison");
+constexpr int PLocCell = DNATokenizing::SysvarLocation("ploc");
+constexpr int VLocCell = DNATokenizing::SysvarLocation("vloc");
+constexpr int VenValCell = DNATokenizing::SysvarLocation("venval");
+constexpr int BackShotCell = DNATokenizing::SysvarLocation("backshot");
+constexpr int AimShotCell = DNATokenizing::SysvarLocation("aimshoot");
 
 constexpr std::int32_t WhiteColour = 0xFFFFFF;
 constexpr std::int32_t PoisonColour = 0x00FFFF;
@@ -1148,7 +1148,7 @@ namespace Shots_Module {
 
 namespace {
 
-constexpr int VShootCell = 338;        // vShoot: fire the stored virus with this strength
+constexpr int VShootCell = DNATokenizing::SysvarLocation("vShoot");  // fire the stored virus with this strength
 constexpr double VirusShotSpeed = 40;  // twips per cycle, besides the robot's own velocity
 
 // The shot in `shot` is the robot's own stored virus (not a slot since handed to
@@ -1328,10 +1328,10 @@ namespace Shots_Module {
 
 namespace {
 
-constexpr int SetAimCell = 19;    // setaim
-constexpr int FixPosCell = 216;   // fixpos
-constexpr int FixAngCell = 468;   // fixang
-constexpr int TieAng1Cell = 480;  // tieang1..tieang4: 480..483
+constexpr int SetAimCell = DNATokenizing::SysvarLocation("setaim");
+constexpr int FixPosCell = DNATokenizing::SysvarLocation("fixpos");
+constexpr int FixAngCell = DNATokenizing::SysvarLocation("fixang");
+constexpr int TieAng1Cell = DNATokenizing::SysvarLocation("tieang1");  // ..tieang4: 480..483
 constexpr int TieAng4Cell = 483;
 constexpr std::int16_t NoAngleCommand = 32000;
 constexpr double PlacementMargin = 60;  // twips kept free at the right and bottom

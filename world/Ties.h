@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "dna/DNATokenizing.h"
+
 constexpr int TieListSize = 11;  // entries 0..10
 constexpr int MaxTies = 9;       // entries 1..9 can hold a tie
 
@@ -40,26 +42,26 @@ struct TieRecord {
 
 // Memory cells through which the DNA makes, steers and reads ties.
 namespace TieCell {
-constexpr int tie = 330;        // make a tie with this number to the robot seen
-constexpr int stifftie = 331;   // stiffness 1..40 of the selected bone ties
-constexpr int tieang = 450;     // bend the selected ties for one step (1/100 rad)
-constexpr int tielen = 451;     // length request for the selected ties
-constexpr int tieloc = 452;     // memory write (1..1000) or transfer (-1, -3, -4, -6)
-constexpr int tieval = 453;     // value or amount of tieloc
-constexpr int tiepres = 454;    // number of the last tie in the list
-constexpr int tienum = 455;     // selects ties by number for the commands
-constexpr int numties = 466;
-constexpr int deltie = 467;     // cut every tie with this number
-constexpr int fixang = 468;     // held angle of the selected bone ties (1/200 rad)
-constexpr int fixlen = 469;     // rest length of the selected bone ties
-constexpr int multi = 470;      // 1 while the robot has hardened a tie
-constexpr int readtie = 471;    // the tie whose partner the senses read
-constexpr int tieang1 = 480;    // tieang1..tieang4: angle of entries 1..4
-constexpr int tielen1 = 484;    // tielen1..tielen4: quick length of entries 1..4
-constexpr int sharenrg = 830;
-constexpr int sharewaste = 831;
-constexpr int shareshell = 832;
-constexpr int shareslime = 833;
+constexpr int tie = DNATokenizing::SysvarLocation("tie");  // make a tie with this number to the robot seen
+constexpr int stifftie = DNATokenizing::SysvarLocation("stifftie");  // stiffness 1..40 of the selected bone ties
+constexpr int tieang = DNATokenizing::SysvarLocation("tieang");  // bend the selected ties for one step (1/100 rad)
+constexpr int tielen = DNATokenizing::SysvarLocation("tielen");  // length request for the selected ties
+constexpr int tieloc = DNATokenizing::SysvarLocation("tieloc");  // memory write (1..1000) or transfer (-1, -3, -4, -6)
+constexpr int tieval = DNATokenizing::SysvarLocation("tieval");  // value or amount of tieloc
+constexpr int tiepres = DNATokenizing::SysvarLocation("tiepres");  // number of the last tie in the list
+constexpr int tienum = DNATokenizing::SysvarLocation("tienum");  // selects ties by number for the commands
+constexpr int numties = DNATokenizing::SysvarLocation("numties");
+constexpr int deltie = DNATokenizing::SysvarLocation("deltie");  // cut every tie with this number
+constexpr int fixang = DNATokenizing::SysvarLocation("fixang");  // held angle of the selected bone ties (1/200 rad)
+constexpr int fixlen = DNATokenizing::SysvarLocation("fixlen");  // rest length of the selected bone ties
+constexpr int multi = DNATokenizing::SysvarLocation("multi");  // 1 while the robot has hardened a tie
+constexpr int readtie = DNATokenizing::SysvarLocation("readtie");  // the tie whose partner the senses read
+constexpr int tieang1 = DNATokenizing::SysvarLocation("tieang1");  // tieang1..tieang4: angle of entries 1..4
+constexpr int tielen1 = DNATokenizing::SysvarLocation("tielen1");  // tielen1..tielen4: quick length of entries 1..4
+constexpr int sharenrg = DNATokenizing::SysvarLocation("sharenrg");
+constexpr int sharewaste = DNATokenizing::SysvarLocation("sharewaste");
+constexpr int shareshell = DNATokenizing::SysvarLocation("shareshell");
+constexpr int shareslime = DNATokenizing::SysvarLocation("shareslime");
 constexpr int NoAngle = 32000;  // fixang and tieang1..4: no command
 }  // namespace TieCell
 

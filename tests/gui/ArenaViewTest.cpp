@@ -1,8 +1,8 @@
 // The arena window's view size at its load: the window's scale size taken to
 // whole units, halves to the even neighbour like every rounding of the program.
 
-#include "app/Form1.h"
-#include "world/Forms.h"
+#include "app/gui/Form1.h"
+#include "app/Forms.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The localisation of a window: which controls take which texts of the string
 // table, and that every failed step leaves the design text in place.
 
-#include "app/localizzazione.h"
+#include "app/gui/localizzazione.h"
 
 #include <QAction>
 #include <QLabel>

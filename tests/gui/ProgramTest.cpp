@@ -2,17 +2,17 @@
 // main loop, the toolbar's pause, play and step, the closing question, the
 // autosave timer, the error handler, and the arena's picture.
 
-#include "app/Contest_Form.h"
-#include "app/Form1.h"
-#include "app/InfoForm.h"
-#include "app/MDIForm1.h"
-#include "app/Services.h"
+#include "app/gui/Contest_Form.h"
+#include "app/gui/Form1.h"
+#include "app/gui/InfoForm.h"
+#include "app/gui/MDIForm1.h"
+#include "app/gui/Services.h"
 #include "net/F1Mode.h"
 #include "settings/SettingsRecord.h"
 #include "storage/HDRoutines.h"
 #include "storage/SettingsFile.h"
-#include "world/Form1.h"
-#include "world/Forms.h"
+#include "app/Form1.h"
+#include "app/Forms.h"
 #include "world/Robots.h"
 
 #include "tests/ProgramTestWorld.h"

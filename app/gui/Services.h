@@ -5,7 +5,7 @@
 // (AutoAnswer) instead of a person. Constructing one installs it; destroying it puts
 // back the services that were installed before.
 
-#include "world/Host.h"
+#include "app/Host.h"
 
 #include <QElapsedTimer>
 #include <QMessageBox>

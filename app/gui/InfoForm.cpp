@@ -1,6 +1,6 @@
-#include "app/InfoForm.h"
+#include "app/gui/InfoForm.h"
 
-#include "app/localizzazione.h"
+#include "app/gui/localizzazione.h"
 
 #include <QEvent>
 #include <QLabel>

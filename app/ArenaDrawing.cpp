@@ -1,10 +1,9 @@
-#include "world/ArenaDrawing.h"
+#include "app/ArenaDrawing.h"
 
 #include "settings/SettingsRecord.h"
-#include "world/Forms.h"
+#include "app/Forms.h"
 #include "world/Numbers.h"
 #include "world/Obstacles.h"
-#include "world/Pending.h"
 #include "world/Robots.h"
 #include "world/Shots_Module.h"
 #include "world/Teleport.h"

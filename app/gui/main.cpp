@@ -1,4 +1,4 @@
-#include "app/MDIForm1.h"
+#include "app/gui/MDIForm1.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "app/Contest_Form.h"
+#include "app/gui/Contest_Form.h"
 
 #include "net/F1Mode.h"
 

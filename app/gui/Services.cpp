@@ -1,13 +1,13 @@
-#include "app/Services.h"
+#include "app/gui/Services.h"
 
-#include "app/Contest_Form.h"
-#include "app/Form1.h"
-#include "app/MDIForm1.h"
+#include "app/gui/Contest_Form.h"
+#include "app/gui/Form1.h"
+#include "app/gui/MDIForm1.h"
 #include "net/F1Mode.h"
 #include "settings/SettingsRecord.h"
 #include "storage/Database.h"
 #include "world/Numbers.h"
-#include "world/localizzazione.h"
+#include "app/localizzazione.h"
 
 #include <QApplication>
 #include <QComboBox>

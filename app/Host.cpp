@@ -1,4 +1,4 @@
-#include "world/Host.h"
+#include "app/Host.h"
 
 namespace Host {
 

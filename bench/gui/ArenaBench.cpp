@@ -1,10 +1,10 @@
 // Drawing a full arena: every robot with gauges, skins, aim dots, arrows and ties,
 // painted by the arena view, and the core draw list alone.
 
-#include "app/Form1.h"
-#include "world/ArenaDrawing.h"
+#include "app/gui/Form1.h"
+#include "app/ArenaDrawing.h"
 #include "world/Common.h"
-#include "world/Forms.h"
+#include "app/Forms.h"
 #include "world/Robots.h"
 
 #include <QApplication>
