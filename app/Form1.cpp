@@ -178,6 +178,8 @@ void AutosaveTick(std::int16_t interval, std::int32_t& minutes, std::int32_t& nu
       autosaveFailureShown = true;
       Host::Get().Message("Autosave failed: " + std::string(e.what()));
     }
+    // The older saves are all there is: none is deleted for a save not made.
+    return;
   }
   if (deleteOld && n > 10) {
     std::error_code ec;
@@ -496,8 +498,9 @@ void Timer2_Timer() {
                });
   AutosaveTick(s.AutosaveRobMinutes, RobAutosaveMinutes, RobAutosaveNumber, s.AutosaveRobName,
                s.AutosaveDeleteOldRobs != 0, ".vxg", [](const std::string& path) {
-                 if (!HDRoutines::WriteOrganismFile(path, fittest()))
-                   throw std::runtime_error("cannot write " + path);
+                 const std::int16_t best = fittest();
+                 if (best == 0) throw std::runtime_error("there is no robot to save, so none was saved");
+                 if (!HDRoutines::WriteOrganismFile(path, best)) throw std::runtime_error("cannot write " + path);
                });
 }
 

@@ -1,6 +1,7 @@
 #include "app/MDIForm1.h"
 
 #include "settings/SettingsRecord.h"
+#include "settings/optionsform.h"
 #include "storage/SettingsFile.h"
 #include "app/Forms.h"
 #include "world/Obstacles.h"
@@ -28,6 +29,7 @@ bool LoadStartupSettings() {
   optionsform::ReadSett(LastExitPath());
   if (exitVX != 0) return false;
   CopySettings(LiveSettings, TmpOtps);
+  optionsform::LoadInternetSettings();
   return true;
 }
 

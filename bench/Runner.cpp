@@ -29,8 +29,7 @@ bool StartFromSettingsFile(const std::string& path, std::int32_t seed, std::stri
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   SettingsRecord settings = TmpOtps;
   auto scripts = ScriptTable;
-  optionsform::SettingsFileBoxes boxes;
-  const auto result = optionsform::ReadSettFromText(text, path, settings, scripts, boxes);
+  const auto result = optionsform::ReadSettFromText(text, path, settings, scripts);
   if (result.status != optionsform::SettingsReadStatus::Ok) {
     error = "the settings file " + path + " was refused" + (result.description.empty() ? "" : ": " + result.description);
     return false;

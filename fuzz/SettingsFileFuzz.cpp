@@ -10,6 +10,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzzworld::Prepare();
   std::string_view text(reinterpret_cast<const char*>(data), size);
-  optionsform::ReadSettFromText(text, "fuzz.set", TmpOtps, ScriptTable, optionsform::FileBoxes);
+  optionsform::ReadSettFromText(text, "fuzz.set", TmpOtps, ScriptTable);
   return 0;
 }

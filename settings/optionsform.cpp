@@ -48,6 +48,7 @@ void TakeInternetBoxes(const InternetBoxes& boxes, bool trimNickname) {
 }
 
 void WriteInternetFile(const InternetBoxes& boxes) {
+  if (!InternetSettingsKnown) return;
   try {
     WriteIntSett(boxes);
   } catch (const std::exception& e) {
@@ -56,6 +57,17 @@ void WriteInternetFile(const InternetBoxes& boxes) {
 }
 
 }  // namespace
+
+void LoadInternetSettings() {
+  InternetBoxes boxes;
+  try {
+    IntSettLoad(boxes);
+    InternetSettingsKnown = true;
+  } catch (const std::exception& e) {
+    InternetSettingsKnown = false;
+    Host::Get().Message(std::string("The internet settings could not be read and are left as they are: ") + e.what());
+  }
+}
 
 DialogBoxes BoxesFromSettings(const SettingsRecord& s) {
   DialogBoxes b;

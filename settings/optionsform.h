@@ -19,6 +19,17 @@ namespace optionsform {
 // -1 after "Cancel", 0 after "Change" or "Start new".
 inline std::int16_t Canc = 0;
 
+// Whether the internet values are known: intsett.ini was read (or there was none)
+// when the program started, or the settings dialog has filled its internet boxes.
+// "Change" and "Start new" write the file only then, so a file that could not be
+// read is never overwritten with empty values.
+inline bool InternetSettingsKnown = false;
+
+// Reads intsett.ini into the internet strings, as the settings dialog does when it
+// loads; the program does it at start-up so that the values are there before the
+// dialog is first shown. A file that cannot be read is reported and left alone.
+void LoadInternetSettings();
+
 // The texts of the dialog's boxes that the two buttons read.
 struct DialogBoxes {
   std::string AutoSimTxt;

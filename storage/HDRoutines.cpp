@@ -2,6 +2,7 @@
 
 #include "dna/DNAManipulations.h"
 #include "dna/DNATokenizing.h"
+#include "net/F1Mode.h"
 #include "net/IntOpts.h"
 #include "settings/SettingsRecord.h"
 #include "storage/stringops.h"
@@ -1021,7 +1022,14 @@ void SpeciesBlockA(IO& io, SpeciesRecord& sp, const SettingsRecord& s) {
   io.I16(sp.Mutables.Enabled, ifp);
   io.String(sp.Name, ifp, true);
   io.Constant16(8, ifp);
-  if (io.String(sp.Path, ifp, true) && IO::Reading) sp.Path = RerootSpeciesPath(sp.Path);
+  if constexpr (IO::Reading) {
+    if (io.String(sp.Path, ifp, true)) sp.Path = RerootSpeciesPath(sp.Path);
+  } else {
+    // A folder under the program's folder travels in its "&#" form, so that the
+    // file stays good when the program's folder moves.
+    std::string stored = stringops::StoredPath(sp.Path);
+    io.String(stored, ifp, true);
+  }
   io.Constant32(s.FieldHeight, ifp);
   io.Constant32(0, ifp);
   io.Constant32(s.FieldWidth, ifp);
@@ -1059,7 +1067,12 @@ void SimSettingsItems(IO& io, SettingsRecord& s) {
   io.F32(s.Costs[CostIndex::StoreCost]);
   io.I16(s.DatabaseOn);
   io.I16(s.DatabaseExcludeVegs);
-  io.String(s.DatabaseFile);
+  if constexpr (IO::Reading) {
+    io.String(s.DatabaseFile);
+  } else {
+    std::string stored = stringops::StoredPath(s.DatabaseFile);
+    io.String(stored);
+  }
   io.I16(s.SpareSwitch2);
   io.I16(s.DisableTies);
   io.I16(s.ShotExchangeIsProp);
@@ -1338,6 +1351,9 @@ void CommitSimImage(SimImage& image) {
   CountLoadedPopulation();
 
   CopySettings(TmpOtps, LiveSettings);
+  // The restart switch is read by the world from its own global, which the
+  // settings dialog fills from the record; until it does, it follows what was read.
+  F1Mode::RestartSimOption = TmpOtps.RestartOnDeath;
 }
 
 }  // namespace
@@ -1447,6 +1463,9 @@ void WriteOrganismFile(Writer& w, int slot) {
 }
 
 bool WriteOrganismFile(const std::string& path, int slot) {
+  // An organism file of no cell would read back as nothing: a slot that holds no
+  // robot is refused instead of saved.
+  if (slot < 1 || slot > HighestRobotSlot || !RobotTable[slot].Exist) return false;
   try {
     Writer w;
     WriteOrganismFile(w, slot);

@@ -137,7 +137,8 @@ using Multibots::MaxOrganismCells;
 // Writes the organism of the robot in `slot`: the cell count, then the cells'
 // records, the robot itself first. Every cell's OwnerName becomes the user's
 // internet nickname, in the running world too. Slot 0 writes an organism of no
-// cell. The path version saves atomically and returns false when that failed.
+// cell. The path version refuses a slot that holds no robot (nothing is written),
+// saves atomically and returns false when it refused or failed.
 void WriteOrganismFile(BinaryIO::Writer& file, int slot);
 bool WriteOrganismFile(const std::string& path, int slot);
 

@@ -1,5 +1,6 @@
 #include "storage/SettingsFile.h"
 
+#include "net/F1Mode.h"
 #include "settings/Scripts.h"
 #include "storage/BinaryIO.h"
 #include "storage/stringops.h"
@@ -213,8 +214,7 @@ class ItemReader {
 
 // Items 2 to 86. `L` is the last species section.
 template <class IO>
-void SettingsItems(IO& io, SettingsRecord& s, std::array<ScriptRecord, ScriptTableSize>& scripts,
-                   SettingsFileBoxes& boxes) {
+void SettingsItems(IO& io, SettingsRecord& s, std::array<ScriptRecord, ScriptTableSize>& scripts) {
   std::int16_t L = static_cast<std::int16_t>(SpeciesInUse(s) - 1);
   io.Int(L);
   if (IO::Reading && (L < -1 || L > MaxSpeciesCount - 1))
@@ -268,15 +268,15 @@ void SettingsItems(IO& io, SettingsRecord& s, std::array<ScriptRecord, ScriptTab
   io.Single(s.Brownian);
   io.Single(s.MoveEfficiency);
   io.Single(s.LegacySF);
-  io.String(boxes.AutoSimPath);
+  io.String(s.AutosaveSimName);
   io.Int(s.AutosaveSimMinutes);
-  io.String(boxes.AutoRobPath);
+  io.String(s.AutosaveRobName);
   io.Int(s.AutosaveRobMinutes);
   io.Single(s.MutationMultiplier);
   io.Flag(s.MutOscillation);
   io.Long(s.MutOscHighCycles);
   io.Long(s.MutOscLowCycles);
-  io.String(boxes.DBName);
+  io.String(s.DatabaseFile);
   io.Flag(s.DatabaseOn);
   io.Flag(s.DatabaseExcludeVegs);
 
@@ -381,13 +381,13 @@ void ApplyFixUps(SettingsRecord& s) {
 
 // Names from the file that become paths: the species folders and the database file
 // stay inside the program's folder, the autosave stems are plain file names.
-std::string PathProblem(const SettingsRecord& s, const SettingsFileBoxes& boxes) {
+std::string PathProblem(const SettingsRecord& s) {
   for (int k = 0; k < SpeciesInUse(s); ++k)
     if (!stringops::StaysInsideMainDir(s.Specie[k].Path))
       return "The species folder \"" + s.Specie[k].Path + "\" lies outside the program's folder.";
-  if (!stringops::StaysInsideMainDir(boxes.DBName))
-    return "The database file \"" + boxes.DBName + "\" lies outside the program's folder.";
-  for (const std::string* stem : {&boxes.AutoSimPath, &boxes.AutoRobPath})
+  if (!stringops::StaysInsideMainDir(s.DatabaseFile))
+    return "The database file \"" + s.DatabaseFile + "\" lies outside the program's folder.";
+  for (const std::string* stem : {&s.AutosaveSimName, &s.AutosaveRobName})
     if (!stem->empty() && !stringops::IsPlainFileName(*stem))
       return "The autosave name \"" + *stem + "\" is not a plain file name.";
   return {};
@@ -397,12 +397,15 @@ std::string PathProblem(const SettingsRecord& s, const SettingsFileBoxes& boxes)
 
 std::string SettingsFileText(const SettingsRecord& record) {
   SettingsRecord s = record;
+  // Folders under the program's folder travel in their "&#" form, so that the file
+  // stays good when the program's folder moves.
+  for (int k = 0; k < SpeciesInUse(s); ++k) s.Specie[k].Path = stringops::StoredPath(s.Specie[k].Path);
+  s.DatabaseFile = stringops::StoredPath(s.DatabaseFile);
   std::array<ScriptRecord, ScriptTableSize> scripts = ScriptTable;
-  SettingsFileBoxes boxes{s.AutosaveSimName, s.AutosaveRobName, s.DatabaseFile};
   SettingsTextWriter w;
   w.Int(-1);
   ItemWriter io(w);
-  SettingsItems(io, s, scripts, boxes);
+  SettingsItems(io, s, scripts);
   return w.Text();
 }
 
@@ -417,7 +420,7 @@ bool savesett(const std::string& path) {
 }
 
 SettingsReadResult ReadSettFromText(std::string_view text, const std::string& path, SettingsRecord& target,
-                                    std::array<ScriptRecord, ScriptTableSize>& scripts, SettingsFileBoxes& boxes) {
+                                    std::array<ScriptRecord, ScriptTableSize>& scripts) {
   SettingsReadResult result;
   SettingsTextReader r(text);
   try {
@@ -432,11 +435,10 @@ SettingsReadResult ReadSettFromText(std::string_view text, const std::string& pa
   }
   SettingsRecord s = target;
   std::array<ScriptRecord, ScriptTableSize> readScripts = scripts;
-  SettingsFileBoxes readBoxes = boxes;
   ClearSpeciesNames(s);
   try {
     ItemReader io(r);
-    SettingsItems(io, s, readScripts, readBoxes);
+    SettingsItems(io, s, readScripts);
   } catch (const SettingsFileError& e) {
     result.status = SettingsReadStatus::Refused;
     result.description = e.what();
@@ -445,14 +447,13 @@ SettingsReadResult ReadSettFromText(std::string_view text, const std::string& pa
   result.newerVersion = !r.AtEnd();
   ApplyFixUps(s);
   if (EndsWith(path, "default.set") && s.EnergyAllotment == 500000) s.EnergyAllotment = 50;
-  if (std::string problem = PathProblem(s, readBoxes); !problem.empty()) {
+  if (std::string problem = PathProblem(s); !problem.empty()) {
     result.status = SettingsReadStatus::Refused;
     result.description = problem;
     return result;
   }
   target = std::move(s);
   scripts = std::move(readScripts);
-  boxes = std::move(readBoxes);
   return result;
 }
 
@@ -480,7 +481,7 @@ SettingsReadResult ReadSettingsFileAt(const std::string& path) {
     return {SettingsReadStatus::Refused, false, e.what()};
   }
   std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  return ReadSettFromText(text, path, TmpOtps, ScriptTable, FileBoxes);
+  return ReadSettFromText(text, path, TmpOtps, ScriptTable);
 }
 
 }  // namespace
@@ -497,6 +498,9 @@ void ReadSett(const std::string& firstPath) {
               "This settings file is a newer version than this version can read.  \r\n"
               "Not all the information it contains can be \r\ntransfered.");
         LastSettingsPath = path;
+        // The restart switch is read by the world from its own global, which the
+        // settings dialog fills from the record; until it does, it follows the file.
+        F1Mode::RestartSimOption = TmpOtps.RestartOnDeath;
         return;
       case SettingsReadStatus::Incompatible:
         host.Message(IncompatibleMessage(path));

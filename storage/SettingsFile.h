@@ -1,9 +1,10 @@
 #pragma once
 // Settings files (.set): the edit copy of the settings TmpOtps and the nine
 // scripts as a text file of one value per line. These are the settings dialog's
-// file routines; the dialog's window is part of the program, and what it shows of
-// a read (its autosave and database boxes, the messages) reaches it through
-// FileBoxes and the host's message boxes.
+// file routines; the dialog's window is part of the program. The autosave name
+// stems and the database file name, which the dialog shows in boxes of their own,
+// are held by the record itself, so that a read, "Change", "Start new" and the
+// next write all see the same names.
 //
 // Values: int and long in decimal, single and double in decimal with "." whatever
 // the locale (exponent forms such as 1E+07 are read), strings between double
@@ -76,15 +77,6 @@ class SettingsTextReader {
   std::size_t next_ = 0;
 };
 
-// The texts a settings file puts into the dialog's boxes instead of the record:
-// the autosave name stems and the database file name.
-struct SettingsFileBoxes {
-  std::string AutoSimPath;
-  std::string AutoRobPath;
-  std::string DBName;
-};
-inline SettingsFileBoxes FileBoxes;
-
 // The path of the last settings file read.
 inline std::string LastSettingsPath;
 
@@ -110,15 +102,15 @@ struct SettingsReadResult {
   std::string description;  // what was wrong, for Refused
 };
 
-// Reads the settings file `text` over a copy of `target`, the scripts over a copy
-// of `scripts` and the three box texts; on success the copies replace them, with
+// Reads the settings file `text` over a copy of `target` and the scripts over a copy
+// of `scripts`; on success the copies replace them, with
 // the fix-ups applied (and the energy allotment of "default.set" when `path` ends
 // so). On any failure nothing changes. `path` only names the file.
 SettingsReadResult ReadSettFromText(std::string_view text, const std::string& path, SettingsRecord& target,
-                                    std::array<ScriptRecord, ScriptTableSize>& scripts, SettingsFileBoxes& boxes);
+                                    std::array<ScriptRecord, ScriptTableSize>& scripts);
 
-// ReadSett: reads the file at the stored path `path` into TmpOtps, ScriptTable and
-// FileBoxes and remembers the path, showing the messages of a failed read: an
+// ReadSett: reads the file at the stored path `path` into TmpOtps and ScriptTable
+// and remembers the path, showing the messages of a failed read: an
 // incompatible file, a newer file, a missing folder (offering to create it;
 // declining sets MDIForm1::exitVX), a missing lastexit.set, and for any other
 // failure "Cannot locate the settings file" with a file dialog to pick another.

@@ -101,6 +101,13 @@ std::string& MakeMainDirRelative(std::string& path) {
   return path;
 }
 
+std::string StoredPath(std::string_view path) {
+  std::string stored(path);
+  MakeMainDirRelative(stored);
+  if (stored.compare(0, 2, "&#") == 0) std::replace(stored.begin() + 2, stored.end(), '/', '\\');
+  return stored;
+}
+
 std::string& ResolveMainDirPath(std::string& path) {
   if (path.compare(0, 2, "&#") == 0) path = MDIForm1::MainDir + path.substr(2);
   if (path.empty()) path = MDIForm1::MainDir + "\\Robots";

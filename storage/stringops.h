@@ -29,6 +29,11 @@ std::string GetFileNamePart(std::string_view text);
 // is. Changes its argument in place and returns it.
 std::string& MakeMainDirRelative(std::string& path);
 
+// The form a folder takes inside a file: MakeMainDirRelative of a copy of `path`,
+// and a path that then starts with "&#" has only backslash separators, whatever
+// separators it was built with. A path outside the program's folder is kept.
+std::string StoredPath(std::string_view path);
+
 // Replaces a leading "&#" by MDIForm1::MainDir; then an empty path becomes the
 // program's folder followed by "\Robots". Changes its argument and returns it.
 std::string& ResolveMainDirPath(std::string& path);

@@ -974,9 +974,12 @@ TEST_F(OrganismFile, WritingSetsTheOwnerName) {
   EmptyWorld();
   EXPECT_EQ(Insert(file), 1);
   EXPECT_EQ(RobotTable[1].OwnerName, "nick");
-  // No robot (the fittest of an empty world): a file of no cell.
-  ASSERT_TRUE(HDRoutines::WriteOrganismFile("&#\\robots\\none.vxg", 0));
-  EXPECT_EQ(BinaryIO::ReadWholeFile(stringops::NativePath("&#\\robots\\none.vxg")), (Bytes{0, 0}));
+  // No robot (the fittest of an empty world, a slot beyond the last robot, a freed
+  // slot): refused, and no file of no cell is left to read back as nothing.
+  for (int slot : {0, -1, 7}) EXPECT_FALSE(HDRoutines::WriteOrganismFile("&#\\robots\\none.vxg", slot)) << slot;
+  RobotTable[1].Exist = 0;
+  EXPECT_FALSE(HDRoutines::WriteOrganismFile("&#\\robots\\none.vxg", 1));
+  EXPECT_FALSE(std::filesystem::exists(stringops::NativePath("&#\\robots\\none.vxg")));
   IntOpts::InternetNickname = saved;
 }
 

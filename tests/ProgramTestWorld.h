@@ -115,14 +115,13 @@ struct ProgramState {
 };
 
 // The settings shipped for a new program folder, read into `into` as the program
-// reads its last-exit file (the scripts and boxes it also reads are dropped).
+// reads its last-exit file (the scripts it also reads are dropped).
 inline optionsform::SettingsReadResult ReadShippedSettings(SettingsRecord& into) {
   std::ifstream in(std::filesystem::path(VIVARIX_SOURCE_DIR) / "resources" / "settings" / "lastexit.set",
                    std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   auto scripts = ScriptTable;
-  optionsform::SettingsFileBoxes boxes;
-  return optionsform::ReadSettFromText(text, "lastexit.set", into, scripts, boxes);
+  return optionsform::ReadSettFromText(text, "lastexit.set", into, scripts);
 }
 
 // A species of the shipped robots, placed over the whole field.

@@ -85,7 +85,7 @@ SettingsRecord EveryFieldSet() {
 class SettingsFile : public StorageTest {
  protected:
   optionsform::SettingsReadResult Read(const std::string& text, const std::string& path = "x.set") {
-    return optionsform::ReadSettFromText(text, path, TmpOtps, ScriptTable, optionsform::FileBoxes);
+    return optionsform::ReadSettFromText(text, path, TmpOtps, ScriptTable);
   }
   void WriteFile(const std::string& name, const std::string& text) {
     TempProgramFolder::Write(folder.Root() / "settings" / name, text);
@@ -110,11 +110,10 @@ TEST_F(SettingsFile, EveryFieldRoundTrips) {
   ScriptTable = {};
   ASSERT_EQ(Read(text).status, optionsform::SettingsReadStatus::Ok);
   EXPECT_EQ(ScriptTable, scripts);
-  // The three names arrive in the dialog's boxes, not in the record.
-  EXPECT_EQ(optionsform::FileBoxes.AutoSimPath, "simstem");
-  EXPECT_EQ(optionsform::FileBoxes.AutoRobPath, "robstem");
-  EXPECT_EQ(optionsform::FileBoxes.DBName, "&#\\database\\dead.csv");
-  EXPECT_EQ(TmpOtps.AutosaveSimName, LiveSettings.AutosaveSimName);
+  // The three names the dialog shows in boxes of their own are held by the record.
+  EXPECT_EQ(TmpOtps.AutosaveSimName, "simstem");
+  EXPECT_EQ(TmpOtps.AutosaveRobName, "robstem");
+  EXPECT_EQ(TmpOtps.DatabaseFile, "&#\\database\\dead.csv");
   EXPECT_EQ(TmpOtps.DayCycleCounter, 0);
   EXPECT_EQ(TmpOtps.Daytime, -1);
   for (int k = 0; k < 3; ++k) {
@@ -127,12 +126,8 @@ TEST_F(SettingsFile, EveryFieldRoundTrips) {
   EXPECT_EQ(TmpOtps.FluidViscosity, 1.0 / 3);
   EXPECT_EQ(TmpOtps.Elasticity, written.Elasticity);
 
-  // With the boxes taken back, the record writes the same file again.
-  SettingsRecord back = TmpOtps;
-  back.AutosaveSimName = optionsform::FileBoxes.AutoSimPath;
-  back.AutosaveRobName = optionsform::FileBoxes.AutoRobPath;
-  back.DatabaseFile = optionsform::FileBoxes.DBName;
-  EXPECT_EQ(optionsform::SettingsFileText(back), text);
+  // The record writes the same file again.
+  EXPECT_EQ(optionsform::SettingsFileText(TmpOtps), text);
 }
 
 TEST_F(SettingsFile, ValueGrammar) {

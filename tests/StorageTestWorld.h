@@ -43,14 +43,12 @@ struct WorldSnapshot {
   std::int32_t shotCapacity = ShotCapacity;
   std::int32_t nextShot = NextShotSlot;
   std::array<ScriptRecord, ScriptTableSize> scripts = ScriptTable;
-  optionsform::SettingsFileBoxes boxes = optionsform::FileBoxes;
 
   bool operator==(const WorldSnapshot& o) const {
     return robots == o.robots && highest == o.highest && live == o.live && edit == o.edit &&
            teleporters == o.teleporters && teleporterCount == o.teleporterCount && obstacles == o.obstacles &&
            obstacleCount == o.obstacleCount && shots == o.shots && shotCapacity == o.shotCapacity &&
-           nextShot == o.nextShot && scripts == o.scripts && boxes.AutoSimPath == o.boxes.AutoSimPath &&
-           boxes.AutoRobPath == o.boxes.AutoRobPath && boxes.DBName == o.boxes.DBName;
+           nextShot == o.nextShot && scripts == o.scripts;
   }
 
   // The same test against the running world without copying it: the robot slots
@@ -87,7 +85,6 @@ struct WorldSnapshot {
     ShotCapacity = shotCapacity;
     NextShotSlot = nextShot;
     ScriptTable = scripts;
-    optionsform::FileBoxes = boxes;
   }
 };
 
@@ -144,7 +141,6 @@ class StorageTest : public ::testing::Test {
     ShotCapacity = 50;
     NextShotSlot = 1;
     ScriptTable = {};
-    optionsform::FileBoxes = {};
   }
 
   // A robot in `slot` with every carried field set to a value of its own.
