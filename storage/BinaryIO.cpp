@@ -190,9 +190,15 @@ std::error_code MoveIntoPlace(const std::filesystem::path& temp, const std::file
   if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) return {};
   if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return LastError();
   // A file system without the exclusive rename: a new link fails where a file is.
-  if (::link(temp.c_str(), path.c_str()) != 0) return LastError();
-  ::unlink(temp.c_str());
-  return {};
+  if (::link(temp.c_str(), path.c_str()) == 0) {
+    ::unlink(temp.c_str());
+    return {};
+  }
+  if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP) return LastError();
+  // Nor links (a shared drive): the best left is to look first.
+  struct stat there {};
+  if (::lstat(path.c_str(), &there) == 0) return {EEXIST, std::generic_category()};
+  return ::rename(temp.c_str(), path.c_str()) == 0 ? std::error_code{} : LastError();
 }
 
 // Once the rename is done the new file is in place whatever happens here; a folder
@@ -220,7 +226,9 @@ void WriteFileAtomically(const std::filesystem::path& path, std::span<const std:
   const char* step = "Cannot write";
   if (replacing && ::fchmod(fd, mode) != 0) error = LastError();
   if (!error) error = WriteAll(fd, data);
-  if (!error && ::fsync(fd) != 0) error = LastError();
+  // EINVAL: a file system that has no flushing to offer (some network and user
+  // space ones), where the written file is as safe as it gets.
+  if (!error && ::fsync(fd) != 0 && errno != EINVAL) error = LastError();
   if (::close(fd) != 0 && !error) error = LastError();
   if (!error) {
     step = "Cannot replace";
