@@ -9,6 +9,7 @@
 
 #include "dna/DNATokenizing.h"
 #include "net/F1Mode.h"
+#include "storage/BinaryIO.h"
 #include "storage/stringops.h"
 #include "world/Common.h"
 #include "app/Forms.h"
@@ -172,7 +173,11 @@ bool ReadDnaFile(std::string& path, int robot) {
         if (F1Mode::LeagueOn && InsideLeagueFolder(path)) {
           // The entrant's file is put back where the league expects it; a copy that
           // fails leaves the league folder as it was and the chosen file is read.
-          std::filesystem::copy_file(stringops::NativePath(chosen), native, std::filesystem::copy_options::none, ec);
+          try {
+            BinaryIO::WriteFileAtomically(native, BinaryIO::ReadWholeFile(stringops::NativePath(chosen)),
+                                          BinaryIO::Existing::Keep);
+          } catch (const BinaryIO::FileError&) {
+          }
         }
         path = chosen;
         continue;

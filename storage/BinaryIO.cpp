@@ -1,8 +1,19 @@
 #include "storage/BinaryIO.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <bit>
+#include <chrono>
+#include <cerrno>
+#include <csignal>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
+#include <mutex>
+#include <random>
 #include <system_error>
 
 namespace BinaryIO {
@@ -111,33 +122,129 @@ std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& path) {
   return data;
 }
 
-void WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> data) {
-  std::filesystem::path temp = path;
-  temp += ".saving";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) throw FileError("Cannot create " + temp.string());
-    out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-    out.flush();
-    if (!out) {
-      out.close();
-      std::error_code ignored;
-      std::filesystem::remove(temp, ignored);
-      throw FileError("Cannot write " + temp.string());
+namespace {
+
+// The file-size limit (RLIMIT_FSIZE) raises SIGXFSZ, which would end the program
+// in the middle of a save; ignored, the write fails with EFBIG instead, and the
+// save is reported like any other failed write. A handler someone else installed
+// is left alone.
+void FailWritesAtTheSizeLimit() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    struct sigaction current {};
+    if (sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
+      struct sigaction ignore {};
+      ignore.sa_handler = SIG_IGN;
+      sigemptyset(&ignore.sa_mask);
+      sigaction(SIGXFSZ, &ignore, nullptr);
     }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, path, ec);
-  if (ec) {
-    std::error_code ignored;
-    std::filesystem::remove(temp, ignored);
-    throw FileError("Cannot replace " + path.string() + ": " + ec.message());
+  });
+}
+
+std::error_code LastError() { return {errno, std::generic_category()}; }
+
+[[noreturn]] void Throw(const std::string& what, const std::filesystem::path& path, std::error_code code) {
+  throw FileError(what + " " + path.string() + ": " + code.message(), code);
+}
+
+// Eight letters or digits, different in every call.
+std::string FreshTag() {
+  static constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  thread_local std::mt19937_64 random{std::random_device{}() ^ (std::uint64_t(::getpid()) << 32) ^
+                                      std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count())};
+  std::string tag(8, 'a');
+  for (char& c : tag) c = kAlphabet[random() % (sizeof kAlphabet - 1)];
+  return tag;
+}
+
+// The temporary file beside `path`: created here and now, so nobody else's file and
+// no link can be behind it. Returns its descriptor and fills `temp`.
+int CreateTemporary(const std::filesystem::path& path, mode_t mode, std::filesystem::path& temp) {
+  // Short enough that the tag and the suffix still fit in a name.
+  const std::string stem = path.filename().string().substr(0, 200);
+  for (int attempt = 0;; ++attempt) {
+    temp = path.parent_path() / (stem + "." + FreshTag() + ".saving");
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd >= 0) return fd;
+    if (errno != EEXIST || attempt == 100) Throw("Cannot create a temporary file beside", path, LastError());
   }
 }
 
-void WriteFileAtomically(const std::filesystem::path& path, std::string_view text) {
-  WriteFileAtomically(path, std::span<const std::uint8_t>(
-                                reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+std::error_code WriteAll(int fd, std::span<const std::uint8_t> data) {
+  const std::uint8_t* p = data.data();
+  std::size_t left = data.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd, p, std::min<std::size_t>(left, std::size_t{1} << 30));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return LastError();
+    if (n == 0) return {EIO, std::generic_category()};
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  return {};
+}
+
+// Moves `temp` onto `path`; with Existing::Keep only when nothing is at `path`.
+std::error_code MoveIntoPlace(const std::filesystem::path& temp, const std::filesystem::path& path, Existing existing) {
+  if (existing == Existing::Replace) return ::rename(temp.c_str(), path.c_str()) == 0 ? std::error_code{} : LastError();
+  if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) return {};
+  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return LastError();
+  // A file system without the exclusive rename: a new link fails where a file is.
+  if (::link(temp.c_str(), path.c_str()) == 0) {
+    ::unlink(temp.c_str());
+    return {};
+  }
+  if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP) return LastError();
+  // Nor links (a shared drive): the best left is to look first.
+  struct stat there {};
+  if (::lstat(path.c_str(), &there) == 0) return {EEXIST, std::generic_category()};
+  return ::rename(temp.c_str(), path.c_str()) == 0 ? std::error_code{} : LastError();
+}
+
+// Once the rename is done the new file is in place whatever happens here; a folder
+// that cannot be flushed only loses the guarantee that a power cut keeps it.
+void FlushFolder(const std::filesystem::path& path) {
+  const std::filesystem::path folder = path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+void WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> data, Existing existing) {
+  FailWritesAtTheSizeLimit();
+  // A replaced file keeps its permission bits; the temporary file is never more
+  // open than it, not even before they are set.
+  struct stat old {};
+  const bool replacing = existing == Existing::Replace && ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  const mode_t mode = replacing ? (old.st_mode & 07777) : 0666;
+  std::filesystem::path temp;
+  const int fd = CreateTemporary(path, replacing ? (mode & 0777) : mode, temp);
+  std::error_code error;
+  const char* step = "Cannot write";
+  if (replacing && ::fchmod(fd, mode) != 0) error = LastError();
+  if (!error) error = WriteAll(fd, data);
+  // EINVAL: a file system that has no flushing to offer (some network and user
+  // space ones), where the written file is as safe as it gets.
+  if (!error && ::fsync(fd) != 0 && errno != EINVAL) error = LastError();
+  if (::close(fd) != 0 && !error) error = LastError();
+  if (!error) {
+    step = "Cannot replace";
+    error = MoveIntoPlace(temp, path, existing);
+  }
+  if (error) {
+    ::unlink(temp.c_str());
+    Throw(step, path, error);
+  }
+  FlushFolder(path);
+}
+
+void WriteFileAtomically(const std::filesystem::path& path, std::string_view text, Existing existing) {
+  WriteFileAtomically(path,
+                      std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
+                      existing);
 }
 
 }  // namespace BinaryIO

@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace BinaryIO {
@@ -31,10 +32,16 @@ class FormatError : public std::runtime_error {
   std::size_t offset_;
 };
 
-// A file that cannot be opened, read, written or renamed.
+// A file that cannot be opened, read, written or renamed. Code() is the system's
+// error (an errno value) when one is known, and empty otherwise.
 class FileError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit FileError(const std::string& what, std::error_code code = {})
+      : std::runtime_error(what), code_(code) {}
+  std::error_code Code() const { return code_; }
+
+ private:
+  std::error_code code_;
 };
 
 constexpr std::uint8_t RecordEndByte = 0xFE;
@@ -95,9 +102,22 @@ class Reader {
 // The whole file. Throws FileError when it cannot be opened or read.
 std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& path);
 
-// Writes `data` to a temporary file beside `path`, flushes it and renames it over
-// `path`, so a failed save leaves the earlier file whole. Throws FileError.
-void WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> data);
-void WriteFileAtomically(const std::filesystem::path& path, std::string_view text);
+// What a save does when `path` exists already.
+enum class Existing {
+  Replace,  // the new file takes its place, with its permission bits
+  Keep,     // the save fails with the error EEXIST and the file stays
+};
+
+// The one way every file of the program is saved. The data goes into a temporary
+// file beside `path`, created under a fresh name ending in ".saving" that did not
+// exist before (never through a link found there), is written and flushed to the
+// disk, and then renamed onto `path`; the folder is flushed after the rename. A
+// replaced file's permission bits carry over; a new file gets the usual ones.
+// On any failure, a full disk or a file-size limit included, the temporary file is
+// removed, an earlier file at `path` stays whole, and FileError says what failed.
+void WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> data,
+                         Existing existing = Existing::Replace);
+void WriteFileAtomically(const std::filesystem::path& path, std::string_view text,
+                         Existing existing = Existing::Replace);
 
 }  // namespace BinaryIO

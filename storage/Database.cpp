@@ -2,6 +2,7 @@
 
 #include "dna/DNATokenizing.h"
 #include "settings/SettingsRecord.h"
+#include "storage/BinaryIO.h"
 #include "storage/stringops.h"
 #include "app/Forms.h"
 #include "app/Host.h"
@@ -88,25 +89,15 @@ void ReportDatabaseError(int error) {
   LiveSettings.DatabaseOn = 0;
 }
 
-// Writes the whole of `text` to `path` through a temporary file beside it, which is
-// then renamed over the target, so a failure leaves any earlier file whole. Returns
-// 0, or the number of the error that stopped it.
+// Writes the whole of `text` to `path` as every save is written, so a failure leaves
+// any earlier file whole. Returns 0, or the number of the error that stopped it.
 int WriteWholeFile(const std::filesystem::path& path, const std::string& text) {
-  std::filesystem::path temp = path;
-  temp += ".saving";
-  errno = 0;
-  std::FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) return errno ? errno : EIO;
-  bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fflush(f) == 0;
-  int error = written ? 0 : (errno ? errno : EIO);
-  if (std::fclose(f) != 0 && error == 0) error = errno ? errno : EIO;
-  std::error_code ec;
-  if (error == 0) {
-    std::filesystem::rename(temp, path, ec);
-    if (ec) error = ec.value();
+  try {
+    BinaryIO::WriteFileAtomically(path, text);
+    return 0;
+  } catch (const BinaryIO::FileError& e) {
+    return e.Code() ? e.Code().value() : EIO;
   }
-  if (error != 0) std::filesystem::remove(temp, ec);
-  return error;
 }
 
 }  // namespace

@@ -378,6 +378,8 @@ void ReadRobotFields(Reader& r, RobotRecord& robot) {
   robot.Spin = r.F32();
   robot.SpareSingle = r.F32();
   for (TieRecord& t : robot.Ties) ReadTie(r, t);
+  // The world never uses entry 0; whatever a file holds there would stay for good.
+  robot.Ties[0] = TieRecord{};
   robot.Nrg = Clamped(r.F32(), -32000, 32000);
   for (int k = 1; k < DefTableSize; ++k) {
     robot.DefNames[k].Name = ReadString16(r, "a DNA label");
@@ -532,8 +534,9 @@ void ReadShot(Reader& r, ShotRecord& s) {
   s.ShotType = r.I16();
   s.FromVeg = r.I16();
   s.FromSpecie = ReadString16(r, "a shot's species name");
+  // A location above 1000 is brought into 1..1000 when the shot hits, and only
+  // then: a delgene shot (340) is told from one aimed at 1340 by the value as stored.
   s.MemLoc = r.I16();
-  if (s.MemLoc > 1000) r.Fail("a shot aimed at a memory location above 1000");
   s.MemVal = r.I16();
   int c = r.I16();
   if (c > 0) {
@@ -965,16 +968,15 @@ class SimItemReader {
   void Constant32(std::int32_t, Presence p = Presence::Always) {
     if (Present(p)) r_.I32();
   }
-  // The length and the bytes are tested separately; `magnitude` lets a negative
-  // length count as its magnitude.
+  // The length and the bytes are tested separately: a file that ends between them
+  // leaves the text as it was. `magnitude` lets a negative length count as its
+  // magnitude.
   bool String(std::string& s, Presence p = Presence::Always, bool magnitude = false) {
     if (!Present(p)) return false;
     std::int64_t n = r_.I32();
     if (magnitude && n < 0) n = -n;
-    std::size_t length = CheckedLength(r_, n, "a text");
-    s.assign(length, ' ');
-    if (!Present(p)) return false;
-    s = r_.Bytes(length);
+    if (n > 0 && !Present(p)) return false;
+    s = r_.Bytes(CheckedLength(r_, n, "a text"));
     return true;
   }
 
@@ -987,14 +989,18 @@ class SimItemReader {
 // folder keeps only its last seven characters. The robots folder is found in any
 // case, since the folder on this system is "robots".
 std::string RerootSpeciesPath(std::string path) {
-  auto startsWithRobots = [](const std::string& p) {
-    if (p.size() < 7 || p[0] != '\\') return false;
+  auto robotsAt = [&path](std::size_t at) {
+    if (path[at] != '\\') return false;
     static const char kRobots[] = "robots";
-    for (int i = 0; i < 6; ++i)
-      if (std::tolower(static_cast<unsigned char>(p[i + 1])) != kRobots[i]) return false;
+    for (std::size_t i = 0; i < 6; ++i)
+      if (std::tolower(static_cast<unsigned char>(path[at + 1 + i])) != kRobots[i]) return false;
     return true;
   };
-  while (!startsWithRobots(path) && path.size() > 7) path.erase(0, 1);
+  // Characters are dropped from the front until the robots folder begins or seven
+  // are left: the first place where either holds, found in one pass.
+  std::size_t from = 0;
+  while (path.size() - from > 7 && !robotsAt(from)) ++from;
+  path.erase(0, from);
   // The kept part always forms a folder inside the program's folder, never a
   // sibling of it.
   if (!path.empty() && path[0] != '\\' && path[0] != '/') path.insert(0, 1, '\\');
@@ -1010,6 +1016,18 @@ struct SimTables {
   bool lastUniqueIdRead = false;
 };
 
+// A name or path longer than any folder can hold.
+void CheckFits(Reader& r, const std::string& text, std::size_t most, const char* what) {
+  if (text.size() > most)
+    r.Fail(std::string("the file names ") + what + " of " + std::to_string(text.size()) +
+           " characters; no folder holds more than " + std::to_string(most));
+}
+
+template <class IO>
+void CheckLength(IO& io, const std::string& text, std::size_t most, const char* what) {
+  if constexpr (IO::Reading) CheckFits(io.File(), text, most, what);
+}
+
 // Species block A for one species.
 template <class IO>
 void SpeciesBlockA(IO& io, SpeciesRecord& sp, const SettingsRecord& s) {
@@ -1020,10 +1038,13 @@ void SpeciesBlockA(IO& io, SpeciesRecord& sp, const SettingsRecord& s) {
   if (io.Present(ifp))
     for (float& rate : sp.Mutables.Rate) io.F32(rate);
   io.I16(sp.Mutables.Enabled, ifp);
-  io.String(sp.Name, ifp, true);
+  if (io.String(sp.Name, ifp, true) && IO::Reading) CheckLength(io, sp.Name, stringops::MaxNameLength, "a species name");
   io.Constant16(8, ifp);
   if constexpr (IO::Reading) {
-    if (io.String(sp.Path, ifp, true)) sp.Path = RerootSpeciesPath(sp.Path);
+    if (io.String(sp.Path, ifp, true)) {
+      CheckLength(io, sp.Path, stringops::MaxPathLength, "a species folder");
+      sp.Path = RerootSpeciesPath(sp.Path);
+    }
   } else {
     // A folder under the program's folder travels in its "&#" form, so that the
     // file stays good when the program's folder moves.
@@ -1235,6 +1256,7 @@ void SimSettingsItems100to101(IO& io, SettingsRecord& s) {
 
 // A name from the file that becomes a path must stay inside the program's folder.
 void CheckConfined(Reader& r, const std::string& stored, const char* what) {
+  CheckFits(r, stored, stringops::MaxPathLength, what);
   if (!stringops::StaysInsideMainDir(stored))
     r.Fail(std::string("the file names ") + what + " outside the program's folder: \"" + stored + "\"");
 }
@@ -1248,7 +1270,10 @@ void CheckNamedPaths(Reader& r, const SettingsRecord& s, const std::vector<Telep
   CheckStem(r, s.AutosaveRobName, "an organism autosave name");
   CheckStem(r, s.AutosaveSimName, "a simulation autosave name");
   CheckConfined(r, s.DatabaseFile, "a database file");
-  for (int k = 0; k < SpeciesInUse(s); ++k) CheckConfined(r, s.Specie[k].Path, "a species folder");
+  for (int k = 0; k < SpeciesInUse(s); ++k) {
+    CheckConfined(r, s.Specie[k].Path, "a species folder");
+    CheckStem(r, s.Specie[k].Name, "a species");
+  }
   for (const TeleporterRecord& t : teleporters) CheckConfined(r, t.Path, "a teleporter folder");
 }
 
@@ -1303,6 +1328,10 @@ void ParseSimFile(Reader& r, SimImage& image) {
 
   if (s.Costs[CostIndex::DynamicCostSensitivity] == 0) s.Costs[CostIndex::DynamicCostSensitivity] = 500;
   CheckNamedPaths(r, s, image.tables.teleporters);
+  // Every robot would pile up at the edge of a field without room.
+  if (s.FieldWidth <= 0 || s.FieldHeight <= 0)
+    r.Fail("a field of width " + std::to_string(s.FieldWidth) + " and height " + std::to_string(s.FieldHeight) +
+           "; both must be above 0");
 }
 
 // Puts a checked image into the world. Nothing here can fail on the file's account.

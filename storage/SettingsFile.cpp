@@ -380,11 +380,24 @@ void ApplyFixUps(SettingsRecord& s) {
 }
 
 // Names from the file that become paths: the species folders and the database file
-// stay inside the program's folder, the autosave stems are plain file names.
+// stay inside the program's folder, the species names and the autosave stems are
+// plain file names. A species whose name is none could never place a robot.
 std::string PathProblem(const SettingsRecord& s) {
-  for (int k = 0; k < SpeciesInUse(s); ++k)
-    if (!stringops::StaysInsideMainDir(s.Specie[k].Path))
-      return "The species folder \"" + s.Specie[k].Path + "\" lies outside the program's folder.";
+  auto tooLong = [](const char* what, const std::string& path) {
+    return path.size() <= stringops::MaxPathLength
+               ? std::string()
+               : std::string(what) + " of " + std::to_string(path.size()) +
+                     " characters is longer than any folder can hold.";
+  };
+  for (int k = 0; k < SpeciesInUse(s); ++k) {
+    const SpeciesRecord& sp = s.Specie[k];
+    if (std::string problem = tooLong("A species folder", sp.Path); !problem.empty()) return problem;
+    if (!stringops::StaysInsideMainDir(sp.Path))
+      return "The species folder \"" + sp.Path + "\" lies outside the program's folder.";
+    if (!sp.Name.empty() && !stringops::IsPlainFileName(sp.Name))
+      return "The species name \"" + sp.Name + "\" is not a plain file name.";
+  }
+  if (std::string problem = tooLong("The database file", s.DatabaseFile); !problem.empty()) return problem;
   if (!stringops::StaysInsideMainDir(s.DatabaseFile))
     return "The database file \"" + s.DatabaseFile + "\" lies outside the program's folder.";
   for (const std::string* stem : {&s.AutosaveSimName, &s.AutosaveRobName})

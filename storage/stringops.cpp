@@ -136,7 +136,7 @@ bool StaysInsideMainDir(std::string_view stored) {
 }
 
 bool IsPlainFileName(std::string_view name) {
-  if (name.empty() || name.size() > 255 || name == "." || name == "..") return false;
+  if (name.empty() || name.size() > MaxNameLength || name == "." || name == "..") return false;
   return std::none_of(name.begin(), name.end(), [](char c) {
     return IsSeparator(c) || static_cast<unsigned char>(c) < 32 || c == 127;
   });

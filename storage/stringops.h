@@ -49,8 +49,13 @@ std::filesystem::path NativePath(std::string_view stored);
 // test. An empty path counts as inside.
 bool StaysInsideMainDir(std::string_view stored);
 
+// The longest path, and the longest name within a folder, that any folder of this
+// system can hold (in bytes). A stored path or name beyond them can never be used.
+constexpr std::size_t MaxPathLength = 4096;
+constexpr std::size_t MaxNameLength = 255;
+
 // True for a name that can only name a file inside its folder: not empty, not "."
-// or "..", no separator, no control character, at most 255 bytes.
+// or "..", no separator, no control character, at most MaxNameLength bytes.
 bool IsPlainFileName(std::string_view name);
 
 // Where the program's folder is found. `vivarixHome`, `xdgDataHome` and `home` are

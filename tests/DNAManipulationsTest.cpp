@@ -327,6 +327,15 @@ TEST_F(DnaFileTest, InALeagueThePickedFileIsCopiedOnlyIntoTheLeagueFolder) {
   path = escape;
   EXPECT_TRUE(ReadDnaFile(path, 1));
   EXPECT_FALSE(fs::exists(folder.Root() / "Ant2.txt"));
+
+  // A dangling link in the league folder is not written through.
+  const fs::path linked = folder.Root() / "Leagues" / "F1league" / "Bee.txt";
+  const fs::path beyond = folder.Root() / "saves" / "beyond.txt";
+  fs::create_symlink(beyond, linked);
+  host.chosen = File("Bee.txt", "4 5");
+  path = linked.string();
+  EXPECT_TRUE(ReadDnaFile(path, 1));
+  EXPECT_FALSE(fs::exists(beyond));
 }
 
 // ---------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "net/IntOpts.h"
 #include "storage/BinaryIO.h"
 #include "storage/stringops.h"
+#include "world/WorldInvariants.h"
 
 #include "StorageTestWorld.h"
 
@@ -631,6 +632,8 @@ TEST_F(SimFile, SpeciesPathsAreRerooted) {
       {"D:\\ROBOTS\\y", "\\ROBOTS\\y"},
       {"\\Robots", "\\Robots"},
       {"short", "\\short"},
+      {std::string(4000, 'q') + "\\Robots\\x", "\\Robots\\x"},
+      {std::string(4000, 'q'), "\\qqqqqqq"},
   };
   for (const Case& c : cases) {
     EmptyWorld();
@@ -645,6 +648,72 @@ TEST_F(SimFile, SpeciesPathsAreRerooted) {
     LoadSim(SimBytes());
     EXPECT_EQ(LiveSettings.Specie[0].Path, MDIForm1::MainDir + c.loaded) << c.stored;
   }
+}
+
+TEST_F(SimFile, AShotAimedAboveCell1000LoadsAsStored) {
+  BuildRichWorld();
+  ShotTable[9].MemLoc = 1340;  // at the hit 340, but no delgene shot
+  Bytes file = SimBytes();
+  EmptyWorld();
+  LoadSim(file);
+  EXPECT_EQ(ShotTable[9].MemLoc, 1340);
+  EXPECT_EQ(WorldInvariants::Check(), std::vector<std::string>{});
+}
+
+// A file may end between a species text's length and its bytes: the text keeps
+// the value it had before the load, as every item the file lacks does.
+TEST_F(SimFile, AFileEndingBetweenASpeciesTextsLengthAndItsBytes) {
+  BuildRichWorld();
+  const std::string savedPath = LiveSettings.Specie[0].Path;
+  Bytes full = SimBytes();
+  SimOffsets at = OffsetsOf(full);
+  // Items 55 to 62, then species 0's colours, Fixed, 21 rates and Enabled.
+  const std::size_t nameLength = at.item55 + 18 + 94;
+  const std::size_t pathLength = nameLength + 4 + 9 + 2;
+  ASSERT_EQ(I32At(full, nameLength), 9);  // "Alpha.txt"
+  ASSERT_EQ(static_cast<std::size_t>(I32At(full, pathLength)), savedPath.size());
+  struct Case {
+    const char* what;
+    std::size_t end;
+    const char* name;
+    const char* path;
+  };
+  const Case cases[] = {
+      {"after the name's length", nameLength + 4, "Before.txt", "&#\\Robots\\Before"},
+      {"after the path's length", pathLength + 4, "Alpha.txt", "&#\\Robots\\Before"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EmptyWorld();
+    LiveSettings.Specie[0].Name = "Before.txt";
+    LiveSettings.Specie[0].Path = "&#\\Robots\\Before";
+    ASSERT_NO_THROW(LoadSim(Bytes(full.begin(), full.begin() + static_cast<long>(c.end))));
+    EXPECT_EQ(HighestRobotSlot, 3);
+    EXPECT_EQ(LiveSettings.Specie[0].Name, c.name);
+    EXPECT_EQ(LiveSettings.Specie[0].Path, c.path);
+  }
+}
+
+// The world never uses tie entry 0; a file may hold anything there.
+TEST_F(SimFile, ALoadedRobotsTieEntry0IsBlank) {
+  BuildRichWorld();
+  RobotTable[3].Ties[0] = TieRecord{4, 7, 2, 0.5f, 1, -1, 9, 8, 1, -20, 2, -1};
+  Bytes sim = SimBytes();
+  BinaryIO::Writer organism;
+  organism.I16(1);
+  HDRoutines::WriteRobot(organism, 3);
+
+  EmptyWorld();
+  LoadSim(sim);
+  EXPECT_EQ(RobotTable[1].Ties[0], TieRecord{});
+  EXPECT_EQ(WorldInvariants::Check(), std::vector<std::string>{});
+
+  EmptyWorld();
+  SetSpecies(LiveSettings);
+  BinaryIO::Reader r(organism.Data());
+  const std::int16_t cell = HDRoutines::ReadOrganismFile(r, -1, -1);
+  ASSERT_GT(cell, 0);
+  EXPECT_EQ(RobotTable[cell].Ties[0], TieRecord{});
 }
 
 class SimFileDamage : public SimFile {
@@ -734,6 +803,48 @@ TEST_F(SimFileDamage, NamesThatLeaveTheProgramsFolderAreRefused) {
     EmptyWorld();
     PlaceRobot(2, "Running.txt");
     ExpectRefused(file, c.what);
+  }
+}
+
+// Values with which the world could never run, or names that could never be used:
+// the message names what is wrong, and the running world stays.
+TEST_F(SimFileDamage, UnusableFieldsAndNamesAreRefused) {
+  struct Case {
+    const char* what;
+    std::function<void(SettingsRecord&)> set;
+    const char* named;  // in the message
+  };
+  const Case cases[] = {
+      {"a field 0 wide", [](SettingsRecord& s) { s.FieldWidth = 0; }, "width 0"},
+      {"a field of negative height", [](SettingsRecord& s) { s.FieldHeight = -100; }, "height -100"},
+      {"a species name with folders", [](SettingsRecord& s) { s.Specie[0].Name = "../../x.txt"; }, "../../x.txt"},
+      {"a species name with a backslash", [](SettingsRecord& s) { s.Specie[0].Name = "a\\b.txt"; }, "a\\b.txt"},
+      {"a species name of 300 characters", [](SettingsRecord& s) { s.Specie[0].Name = std::string(300, 'n'); },
+       "species name of 300 characters"},
+      {"a species folder of 5000 characters",
+       [](SettingsRecord& s) { s.Specie[0].Path = "&#\\Robots\\" + std::string(4990, 'p'); },
+       "species folder of 5000 characters"},
+      {"a database file of 5000 characters",
+       [](SettingsRecord& s) { s.DatabaseFile = "&#\\database\\" + std::string(4988, 'd'); },
+       "database file of 5000 characters"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EmptyWorld();
+    LiveSettings.SpeciesCount = 1;
+    LiveSettings.Specie[0].Name = "A.txt";
+    c.set(LiveSettings);
+    Bytes file = SimBytes();
+    EmptyWorld();
+    PlaceRobot(2, "Running.txt");
+    WorldSnapshot before;
+    try {
+      LoadSim(file);
+      ADD_FAILURE() << "loaded";
+    } catch (const BinaryIO::FormatError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.named), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(WorldSnapshot() == before);
   }
 }
 

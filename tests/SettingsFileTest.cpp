@@ -246,6 +246,39 @@ TEST_F(SettingsFile, RefusedFilesChangeNothing) {
   }
 }
 
+// A species whose name is no plain file name could never place a robot, and no
+// folder holds a path of 5000 characters: the file is refused with a message that
+// names what is wrong, and nothing changes.
+TEST_F(SettingsFile, NamesThatCanNeverBeUsedAreRefused) {
+  SettingsRecord s = EveryFieldSet();
+  struct Case {
+    const char* what;
+    std::function<void(SettingsRecord&)> set;
+    const char* named;
+  };
+  const Case cases[] = {
+      {"a name with folders", [](SettingsRecord& r) { r.Specie[1].Name = "../../x.txt"; }, "\"../../x.txt\""},
+      {"a name with a backslash", [](SettingsRecord& r) { r.Specie[2].Name = "sub\\x.txt"; }, "\"sub\\x.txt\""},
+      {"a name of 300 characters", [](SettingsRecord& r) { r.Specie[0].Name = std::string(300, 'n'); }, "nnnn"},
+      {"a folder of 5000 characters",
+       [](SettingsRecord& r) { r.Specie[0].Path = "&#\\Robots\\" + std::string(4990, 'p'); },
+       "A species folder of 5000 characters"},
+      {"a database file of 5000 characters",
+       [](SettingsRecord& r) { r.DatabaseFile = "&#\\database\\" + std::string(4988, 'd'); },
+       "The database file of 5000 characters"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SettingsRecord bad = s;
+    c.set(bad);
+    WorldSnapshot before;
+    optionsform::SettingsReadResult result = Read(optionsform::SettingsFileText(bad));
+    EXPECT_EQ(result.status, optionsform::SettingsReadStatus::Refused);
+    EXPECT_NE(result.description.find(c.named), std::string::npos) << result.description;
+    EXPECT_TRUE(WorldSnapshot() == before);
+  }
+}
+
 TEST_F(SettingsFile, ReadSettMessages) {
   SettingsRecord s = EveryFieldSet();
   std::string good = optionsform::SettingsFileText(s);

@@ -149,31 +149,39 @@ std::optional<std::vector<std::string>> ListFolder(const fs::path& folder) {
   return names;
 }
 
-// `name` in `folder`, or, when a file of that name (or one being written under
-// it) is there already, the name with "_2", "_3", ... before its extension.
-std::optional<fs::path> FreeTarget(const fs::path& folder, const std::string& name) {
+// `name` in `folder`, or, when a file of that name is there already, the name with
+// "_2", "_3", ... before its extension, from the `first`th candidate on.
+std::optional<fs::path> FreeTarget(const fs::path& folder, const std::string& name, int first = 1) {
   const std::size_t dot = name.rfind('.');
   const std::string stem = dot == std::string::npos ? name : name.substr(0, dot);
   const std::string ext = dot == std::string::npos ? std::string() : name.substr(dot);
-  for (int k = 1; k < 1000; ++k) {
+  for (int k = std::max(first, 1); k < 1000; ++k) {
     const std::string candidate = k == 1 ? name : stem + "_" + std::to_string(k) + ext;
     const fs::path target = folder / candidate;
-    std::error_code e1, e2;
-    if (!fs::exists(target, e1) && !e1 && !fs::exists(fs::path(target.string() + std::string(WritingSuffix)), e2) && !e2)
-      return target;
+    std::error_code ec;
+    if (!fs::exists(target, ec) && !ec) return target;
   }
   return std::nullopt;
 }
 
-// Writes the organism of `robot` whole into a fresh file `name` of `folder`.
+// Writes the organism of `robot` whole into a fresh file `name` of `folder`. Another
+// simulation may take the same free name meanwhile: the file never replaces one
+// that is there, and the next free name is tried.
 bool WriteOrganism(const fs::path& folder, const std::string& name, std::int16_t robot) {
   try {
-    const std::optional<fs::path> target = FreeTarget(folder, name);
-    if (!target) return false;
     BinaryIO::Writer w;
     HDRoutines::WriteOrganismFile(w, robot);
-    BinaryIO::WriteFileAtomically(*target, w.Data());
-    return true;
+    for (int first = 1; first < 1000; ++first) {
+      const std::optional<fs::path> target = FreeTarget(folder, name, first);
+      if (!target) return false;
+      try {
+        BinaryIO::WriteFileAtomically(*target, w.Data(), BinaryIO::Existing::Keep);
+        return true;
+      } catch (const BinaryIO::FileError& e) {
+        if (e.Code() != std::errc::file_exists) return false;
+      }
+    }
+    return false;
   } catch (const std::exception&) {
     return false;
   }

@@ -37,8 +37,9 @@ void CheckRobotTable(Problems& out) {
 }
 
 // The shot table: its size matches ShotCapacity, the free-slot search starts
-// inside it, slot 0 is never live; every live shot's owner is a robot slot or 0,
-// its payload at most 32000 and its memory location a cell; a stored virus
+// inside it, slot 0 is never live; every live shot's owner is a robot slot or 0
+// and its payload at most 32000 (a memory location above 1000, which a loaded file
+// may hold, is brought into the memory when the shot hits); a stored virus
 // belongs to a live robot that holds it, and a robot's VirusShotIndex is 0 or
 // names its own stored virus.
 void CheckShotTable(Problems& out) {
@@ -58,7 +59,6 @@ void CheckShotTable(Problems& out) {
     if (s.Parent < 0 || s.Parent > MaxRobotSlot)
       out.push_back(shot(i) + " has owner " + Numbers::Plain(s.Parent));
     if (s.Value > 32000) out.push_back(shot(i) + " carries " + Numbers::Plain(s.Value));
-    if (s.MemLoc > 1000) out.push_back(shot(i) + " aims at cell " + Numbers::Plain(s.MemLoc));
     if (s.Stored && (s.Parent < 1 || s.Parent > MaxRobotSlot || !RobotTable[s.Parent].Exist ||
                      RobotTable[s.Parent].VirusShotIndex != i))
       out.push_back(shot(i) + " is a stored virus that its owner " + Numbers::Plain(s.Parent) + " does not hold");
