@@ -671,7 +671,7 @@ TEST_F(SimFile, AFileEndingBetweenASpeciesTextsLengthAndItsBytes) {
   const std::size_t nameLength = at.item55 + 18 + 94;
   const std::size_t pathLength = nameLength + 4 + 9 + 2;
   ASSERT_EQ(I32At(full, nameLength), 9);  // "Alpha.txt"
-  ASSERT_EQ(static_cast<std::size_t>(I32At(full, pathLength)), savedPath.size());
+  ASSERT_EQ(static_cast<std::size_t>(I32At(full, pathLength)), stringops::StoredPath(savedPath).size());
   struct Case {
     const char* what;
     std::size_t end;
