@@ -168,8 +168,9 @@ bool ReadDnaFile(std::string& path, int robot) {
       std::error_code ec;
       const bool missing = !std::filesystem::exists(native, ec);
       if (missing && !retried) {
-        std::string chosen = Host::Get().OpenFileDialog(localizzazione::MessageText(20013) + path, path);
-        if (chosen.empty() || chosen == path) return false;
+        const std::string shown = native.string();
+        std::string chosen = Host::Get().OpenFileDialog(localizzazione::MessageText(20013) + shown, shown);
+        if (chosen.empty() || chosen == path || chosen == shown) return false;
         if (F1Mode::LeagueOn && InsideLeagueFolder(path)) {
           // The entrant's file is put back where the league expects it; a copy that
           // fails leaves the league folder as it was and the chosen file is read.

@@ -542,7 +542,7 @@ void ReadSett(const std::string& firstPath) {
         std::string text = localizzazione::MessageText(20006);
         if (!result.description.empty()) text += "\r\n" + result.description;
         host.Message(text, localizzazione::MessageText(20004));
-        std::string chosen = host.OpenFileDialog({}, path);
+        std::string chosen = host.OpenFileDialog({}, stringops::DisplayPath(path));
         if (chosen.empty()) return;
         path = chosen;
         break;

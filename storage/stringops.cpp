@@ -101,6 +101,8 @@ std::string& MakeMainDirRelative(std::string& path) {
   return path;
 }
 
+std::string DisplayPath(std::string_view stored) { return stored.empty() ? std::string() : NativePath(stored).string(); }
+
 std::string StoredPath(std::string_view path) {
   std::string stored(path);
   MakeMainDirRelative(stored);

@@ -44,6 +44,10 @@ std::string& ResolveMainDirPath(std::string& path);
 // differs only in case.
 std::filesystem::path NativePath(std::string_view stored);
 
+// A stored path as the user should see it, in captions, messages and file dialogs:
+// the native path, with this system's separators (nothing for an empty path).
+std::string DisplayPath(std::string_view stored);
+
 // True when the stored path, resolved as NativePath resolves it, stays inside the
 // program's folder (the folder itself included); ".." parts are followed before the
 // test. An empty path counts as inside.

@@ -358,3 +358,21 @@ TEST_F(ProgramTest, StopModeOffersToCreateAMissingSavesFolder) {
 }
 
 }  // namespace
+
+// With no robot to save, the robot autosave writes nothing, says so once, and keeps
+// the older saves it would otherwise have thinned out.
+TEST_F(ProgramTest, ARobotAutosaveWithNoRobotWritesNothingAndKeepsTheOlderSaves) {
+  LiveSettings.AutosaveRobMinutes = 1;
+  LiveSettings.AutosaveRobName = "R";
+  LiveSettings.AutosaveDeleteOldRobs = -1;
+  Form1::RobAutosaveMinutes = 0;
+  Form1::RobAutosaveNumber = 10;
+  const auto folder = folder_.Root() / "autosave";
+  TempProgramFolder::Write(folder / "R1.vxg", "old");
+  for (int tick = 1; tick <= 3; ++tick) Form1::Timer2_Timer();
+  EXPECT_FALSE(std::filesystem::exists(folder / "R11.vxg"));
+  EXPECT_FALSE(std::filesystem::exists(folder / "R13.vxg"));
+  EXPECT_TRUE(std::filesystem::exists(folder / "R1.vxg"));
+  ASSERT_EQ(host_.messages.size(), 1u);
+  EXPECT_NE(host_.messages[0].find("no robot"), std::string::npos) << host_.messages[0];
+}

@@ -319,7 +319,7 @@ void MDIForm1::OpenSimulationFile(const std::string& path) {
     Services::MessageBox(QStringLiteral("An Error Occurred.  Vivarix cannot continue.  Sorry.  ") + Q(e.what()));
     return;
   }
-  setWindowTitle(Caption + QStringLiteral(" ") + Q(path));
+  setWindowTitle(Caption + QStringLiteral(" ") + Q(stringops::DisplayPath(path)));
   for (int k = 0; k < SpeciesInUse(LiveSettings); ++k) combo1_->addItem(Q(LiveSettings.Specie[k].Name));
   DNAExecution::ConsoleTrace = 0;
   ::Form1::startloaded();

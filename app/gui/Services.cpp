@@ -6,6 +6,7 @@
 #include "net/F1Mode.h"
 #include "settings/SettingsRecord.h"
 #include "storage/Database.h"
+#include "storage/stringops.h"
 #include "world/Numbers.h"
 #include "app/localizzazione.h"
 
@@ -100,7 +101,7 @@ Host::Answer Services::Ask(const std::string& text, const std::string& title, Ho
 std::string Services::OpenFileDialog(const std::string& title, const std::string& path) {
   if (AutoAnswer) return {};
   DialogScope scope;
-  return QFileDialog::getOpenFileName(window_, Q(title), Q(path)).toStdString();
+  return QFileDialog::getOpenFileName(window_, Q(title), Q(stringops::DisplayPath(path))).toStdString();
 }
 
 std::string Services::SaveFileDialog(const std::string& title, const std::string& folder, const std::string& fileName,
@@ -114,7 +115,7 @@ std::string Services::SaveFileDialog(const std::string& title, const std::string
     if (!qtFilter.isEmpty()) qtFilter += QStringLiteral(";;");
     qtFilter += parts[i] + QStringLiteral(" (") + parts[i + 1] + QStringLiteral(")");
   }
-  QString start = Q(folder);
+  QString start = Q(stringops::DisplayPath(folder));
   if (!fileName.empty()) start += QLatin1Char('/') + Q(fileName);
   return QFileDialog::getSaveFileName(window_, Q(title), start, qtFilter).toStdString();
 }
