@@ -329,7 +329,7 @@ TEST_F(SettingsFile, ReadSettMessages) {
   ASSERT_GE(host.messages.size(), 1u);
   EXPECT_EQ(host.messages[0].rfind(localizzazione::MessageText(20006), 0), 0u);
   EXPECT_EQ(host.titles[0], localizzazione::MessageText(20004));
-  EXPECT_EQ(host.dialogs.back(), "&#\\settings\\broken.set");
+  EXPECT_EQ(host.dialogs.back(), (folder.Root() / "settings" / "broken.set").string());  // shown as a native path
   EXPECT_EQ(TmpOtps.FieldWidth, s.FieldWidth);
 }
 
