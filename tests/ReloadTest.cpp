@@ -21,6 +21,8 @@
 #include "net/IntOpts.h"
 #include "settings/SettingsRecord.h"
 #include "storage/BinaryIO.h"
+#include "storage/ResumeItem.h"
+#include "dna/NeoMutations.h"
 #include "world/Common.h"
 #include "world/Form1.h"
 #include "world/Master.h"
@@ -31,11 +33,24 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
+
+// A file as a writer that does not know the resume item writes it: cut where the
+// item's tag begins.
+std::vector<std::uint8_t> WithoutResumeItem(std::vector<std::uint8_t> file) {
+  const std::string_view tag(ResumeItem::Tag, 8);
+  const std::string_view bytes(reinterpret_cast<const char*>(file.data()), file.size());
+  const std::size_t at = bytes.rfind(tag);
+  EXPECT_NE(at, std::string_view::npos) << "the file has no resume item";
+  if (at != std::string_view::npos) file.resize(at);
+  return file;
+}
 
 // ---------------------------------------------------------------------------
 // Comparing two worlds
@@ -227,8 +242,9 @@ void ExpectSameShot(const ShotRecord& twin, const ShotRecord& loaded, const std:
   SAME(MemLoc);
   SAME(MemVal);
   // A free slot keeps the stale DNA of its last shot; the file stores a live
-  // virus's only.
-  if (twin.Exist) {
+  // virus's only, and never that of a shot that hit, which is removed at its next
+  // turn.
+  if (twin.Exist && !twin.Flash) {
     EXPECT_TRUE(loaded.Dna == twin.Dna) << at << "Dna";
   }
   SAME(GeneNum);
@@ -510,6 +526,135 @@ class ReloadTest : public programtest::ProgramTest {
     return true;
   }
 
+  // Ties and stores the robot record does not carry, in slots 1..9: a pair that
+  // ties and pulls its tie long while it hardens, and once it is hard sets its rest
+  // length and stiffness, once (1, 2); a shooter of venom (3) that keeps a robot of
+  // another species paralysed, forcing 20 into its up (4); a robot that feeds (5) on
+  // a poisonous one of another species (6), which answers every bite with poison
+  // that clears the feeder's sx; a corpse that decays every third cycle (7); a robot
+  // whose DNA mutates now and then (8); and a cost multiplier under regulation with
+  // the sun rising and setting on the energy of the last cycles.
+  static void BuildStoresWorld() {
+    SettingsRecord& s = LiveSettings;
+    s.DecayPeriod = 3;
+    s.DecayType = 2;  // waste shots
+    auto& c = s.Costs;
+    c[CostIndex::DynamicCosts] = 1;
+    c[CostIndex::DynamicCostTargetPopulation] = 3;
+    c[CostIndex::DynamicCostSensitivity] = 5000;
+    c[CostIndex::DynamicCostsRangeU] = 10;
+    c[CostIndex::DynamicCostsRangeL] = 10;
+    s.SunUpOn = -1;
+    s.SunUpThreshold = 100;
+    s.SunDownOn = -1;
+    s.SunDownThreshold = 150;
+    s.DayNight = -1;
+    s.DayNightLength = 7;
+    TmpOtps = LiveSettings;
+
+    Place(1, 2000, 1000, 0,
+          "cond *.numties 1 < *.robage 2 < start 1 .tie store stop "
+          "cond *.robage 3 > *.robage 15 < start 8 .dn store stop "
+          "cond *.robage 30 = start 1 .tienum store 200 .fixlen store 30 .stifftie store stop");
+    Place(2, 2250, 1000, 0, "start stop");
+    Place(3, 1500, 3000, 0,
+          "cond *.timer 10 mod 1 = start -3 .shoot store 40 .shootval store 1 .vloc store 20 .venval store stop")
+        .Venom = 3000;
+    Place(4, 1800, 3000, 3.14f, "start stop").FName = "Other.txt";
+    Place(5, 1500, 4500, 0, "cond *.timer 10 mod 5 = start -1 .shoot store 30 .shootval store stop");
+    RobotRecord& poisonous = Place(6, 1800, 4500, 3.14f, "start 3 .ploc store stop");
+    poisonous.FName = "Other.txt";
+    poisonous.Poison = 20000;
+    Place(7, 6000, 5000, 0, "start 10 .up store stop").Nrg = 0.5f;
+    RobotRecord& mutant = Place(8, 6000, 1000, 0, "start 1 .up store 2 .dn store 3 .sx store stop");
+    NeoMutations::SetDefaultMutationRates(mutant.Mutables);
+    mutant.Mutables.Enabled = -1;
+    for (float& rate : mutant.Mutables.Rate) rate = 0;
+    mutant.Mutables.Rate[MutationType::Point] = 2;
+    RobotRecord& veg = Place(9, 7000, 3000, 0, "start stop");
+    veg.Veg = -1;
+    veg.Nrg = 2000;
+  }
+
+  // The world `build` places, saved after each of its first `cuts` cycles: each
+  // save is read back by a fresh program, and the loaded world and its twin, which
+  // was never saved, run `runOn` cycles side by side, equal in every field right
+  // after the load and after every cycle. Returns the last cut's twin at its end.
+  Tables CutAtEveryCycle(const std::function<void()>& build, int cuts, int runOn) {
+    Tables last;
+    for (int cut = 0; cut <= cuts && !HasFailure(); ++cut) {
+      SCOPED_TRACE("saved after cycle " + std::to_string(cut));
+      StartProgram();
+      build();
+      Resume();
+      for (int c = 0; c < cut; ++c) Master::AdvanceCycle();
+      if (!Packed()) {
+        // The twin's robots must sit where the loaded ones will; a death leaves a
+        // hole until the table is packed again.
+        ++unpackedCuts_;
+        continue;
+      }
+      BinaryIO::Writer w;
+      HDRoutines::WriteSimFile(w);
+      const std::vector<std::uint8_t> file = w.Data();
+      const std::vector<std::int32_t> twinIds = Ids();
+
+      Resume();
+      std::vector<Tables> twinRun{Tables::Take()};
+      std::vector<CycleMemory> twinMemory{CycleMemory::Take()};
+      for (int c = 1; c <= runOn; ++c) {
+        Master::AdvanceCycle();
+        twinRun.push_back(Tables::Take());
+        twinMemory.push_back(CycleMemory::Take());
+      }
+
+      FreshProgram();
+      BinaryIO::Reader r(file);
+      HDRoutines::ReadSimFile(r);
+      const IdMap ids = MapIds(Ids(), twinIds);
+      Resume();
+      for (int c = 0; c <= runOn && !HasFailure(); ++c) {
+        SCOPED_TRACE("cycle " + std::to_string(c) + " after the save");
+        if (c > 0) Master::AdvanceCycle();
+        const Tables loaded = Tables::Take();
+        ExpectSameWorld(twinRun[c], loaded, ids, c == 0);
+        if (c == 0) ExpectSameCarriedFields(twinRun[0], loaded);
+        EXPECT_EQ(loaded.settings, twinRun[c].settings);
+        EXPECT_TRUE(CycleMemory::Take() == twinMemory[c]) << "the cycle driver's memory";
+      }
+      last = twinRun.back();
+    }
+    return last;
+  }
+
+  int unpackedCuts_ = 0;
+
+ private:
+  // What the cycle driver remembers from one cycle to the next.
+  struct CycleMemory {
+    std::array<std::int32_t, EnergyHistorySize> energy{};
+    std::array<std::int16_t, PopulationHistorySize + 1> population{};
+    std::int16_t energyIndex = 0, countdown = 0, suspended = 0;
+    static CycleMemory Take() {
+      return {EnergyHistory, PopulationHistory, EnergyHistoryIndex, CostCountdown, CostsSuspended};
+    }
+    bool operator==(const CycleMemory&) const = default;
+  };
+
+  // Right after the load the fields the resume item carries are the saved ones,
+  // including those the next cycle sets before it reads them.
+  static void ExpectSameCarriedFields(const Tables& twin, const Tables& loaded) {
+    for (int s = 1; s <= twin.highest; ++s) {
+      const RobotRecord& a = twin.robots[s];
+      const RobotRecord& b = loaded.robots[s];
+      const std::string at = "robot " + std::to_string(s) + ": ";
+      EXPECT_EQ(b.PrevNrg, a.PrevNrg) << at << "PrevNrg";
+      EXPECT_EQ(b.PrevBody, a.PrevBody) << at << "PrevBody";
+      EXPECT_EQ(b.Mass, a.Mass) << at << "Mass";
+      EXPECT_EQ(b.MultibotBody, a.MultibotBody) << at << "MultibotBody";
+    }
+  }
+
  private:
   CycleGlobals globals_;
 };
@@ -636,6 +781,29 @@ TEST_F(ReloadTest, AnInsertedOrganismRunsOnAsTheOrganismThatWasNotSaved) {
   EXPECT_NE(twinRun.back().robots[2].Aim, 0);
 }
 
+// Saved after every cycle of a run, from the first on: whatever was under way (a
+// tie still soft and stretched, a shot that has just hit, a paralysis, a poisoning,
+// a corpse between two decays, a point mutation due, the cost regulation and the
+// sun on their history), the loaded world goes on as the one that was not saved.
+TEST_F(ReloadTest, SavedAtAnyCycleTheWorldRunsOnAsIfNeverSaved) {
+  {
+    SCOPED_TRACE("the world of the round trip");
+    CutAtEveryCycle([] { BuildWorld(); }, 60, 12);
+  }
+  {
+    SCOPED_TRACE("ties and stores");
+    const Tables end = CutAtEveryCycle([] { BuildStoresWorld(); }, 60, 12);
+    // What the world is there for happened while it was cut.
+    EXPECT_EQ(end.robots[1].Ties[1].TieType, BoneTie);
+    EXPECT_EQ(end.robots[1].Ties[1].Spring, 0.0375f) << "stifftie 30";
+    EXPECT_NE(end.robots[4].ParalysisCycles, 0);
+    EXPECT_NE(end.robots[5].PoisonCycles, 0);
+    EXPECT_EQ(end.robots[7].Corpse, -1);
+    EXPECT_GT(end.robots[8].NextPointCycle, 0);
+  }
+  EXPECT_LE(unpackedCuts_, 4) << "too few cuts compared";
+}
+
 // ---------------------------------------------------------------------------
 // The rules, one by one
 
@@ -669,11 +837,12 @@ class LoadedRobotRules : public storagetest::StorageTest {
     rb.Ties[1].Back = -1;
   }
 
-  // The world through a simulation file into an empty program.
+  // The world through a simulation file without the resume item into an empty
+  // program: what the loaded robots derive.
   void RoundTrip() {
     BinaryIO::Writer w;
     HDRoutines::WriteSimFile(w);
-    const std::vector<std::uint8_t> data = w.Data();
+    const std::vector<std::uint8_t> data = WithoutResumeItem(w.Data());
     EmptyWorld();
     BinaryIO::Reader r(data);
     HDRoutines::ReadSimFile(r);
@@ -905,7 +1074,7 @@ TEST_F(LoadedRobotRules, AnInsertedOrganismLeavesTheRunningWorldAlone) {
   TieFirst(1, 2, 0);
   BinaryIO::Writer w;
   HDRoutines::WriteOrganismFile(w, 1);
-  const std::vector<std::uint8_t> organism = w.Data();
+  const std::vector<std::uint8_t> organism = WithoutResumeItem(w.Data());
 
   EmptyWorld();
   RobotRecord& resident = Bare(1, 5000, 5000);

@@ -11,6 +11,7 @@
 #include "storage/SettingsFile.h"
 #include "world/Forms.h"
 #include "world/Host.h"
+#include "world/Master.h"
 #include "world/Obstacles.h"
 #include "world/Pending.h"
 #include "world/Robots.h"
@@ -44,9 +45,16 @@ struct WorldSnapshot {
   std::int32_t nextShot = NextShotSlot;
   std::array<ScriptRecord, ScriptTableSize> scripts = ScriptTable;
   optionsform::SettingsFileBoxes boxes = optionsform::FileBoxes;
+  // The cycle driver's memory, which a simulation file's resume item sets.
+  std::array<std::int32_t, EnergyHistorySize> energy = EnergyHistory;
+  std::int16_t energyIndex = EnergyHistoryIndex;
+  std::array<std::int16_t, PopulationHistorySize + 1> population = PopulationHistory;
+  std::int16_t costCountdown = CostCountdown;
+  std::int16_t costsSuspended = CostsSuspended;
 
   bool operator==(const WorldSnapshot& o) const {
-    return robots == o.robots && highest == o.highest && live == o.live && edit == o.edit &&
+    return robots == o.robots && highest == o.highest && live == o.live && edit == o.edit && energy == o.energy && energyIndex == o.energyIndex &&
+           population == o.population && costCountdown == o.costCountdown && costsSuspended == o.costsSuspended &&
            teleporters == o.teleporters && teleporterCount == o.teleporterCount && obstacles == o.obstacles &&
            obstacleCount == o.obstacleCount && shots == o.shots && shotCapacity == o.shotCapacity &&
            nextShot == o.nextShot && scripts == o.scripts && boxes.AutoSimPath == o.boxes.AutoSimPath &&
@@ -88,6 +96,11 @@ struct WorldSnapshot {
     NextShotSlot = nextShot;
     ScriptTable = scripts;
     optionsform::FileBoxes = boxes;
+    EnergyHistory = energy;
+    EnergyHistoryIndex = energyIndex;
+    PopulationHistory = population;
+    CostCountdown = costCountdown;
+    CostsSuspended = costsSuspended;
   }
 };
 
