@@ -1495,7 +1495,7 @@ void WriteOrganismFile(Writer& w, int slot) {
     RobotTable[cells[i]].OwnerName = IntOpts::InternetNickname;
     WriteRobot(w, cells[i]);
   }
-  ResumeItem::Write(w, std::span<const std::int16_t>(cells.data(), static_cast<std::size_t>(c)), nullptr);
+  if (c > 0) ResumeItem::Write(w, std::span<const std::int16_t>(cells.data(), static_cast<std::size_t>(c)), nullptr);
 }
 
 bool WriteOrganismFile(const std::string& path, int slot) {

@@ -22,6 +22,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 using storagetest::StorageTest;
+using storagetest::WithoutResumeItem;
 using storagetest::WorldSnapshot;
 
 Bytes SimBytes() {
@@ -664,7 +665,7 @@ TEST_F(SimFileDamage, HostileFilesChangeNothing) {
   RobotTable[7].VirusShotIndex = 0;
   TeleporterCount = 0;
   ObstacleCount = 0;
-  Bytes good = SimBytes();
+  Bytes good = WithoutResumeItem(SimBytes());
   SimOffsets at = OffsetsOf(good);
   const std::size_t m = good.size() - (12 + 6 + 4 + 60 * 75 + 4);
   // Before m: block E (3 x 2), item 96 (16), block D (3 x 6), item 94, o, t.

@@ -36,20 +36,15 @@
 #include <functional>
 #include <map>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace {
 
-// A file as a writer that does not know the resume item writes it: cut where the
-// item's tag begins.
-std::vector<std::uint8_t> WithoutResumeItem(std::vector<std::uint8_t> file) {
-  const std::string_view tag(ResumeItem::Tag, 8);
-  const std::string_view bytes(reinterpret_cast<const char*>(file.data()), file.size());
-  const std::size_t at = bytes.rfind(tag);
-  EXPECT_NE(at, std::string_view::npos) << "the file has no resume item";
-  if (at != std::string_view::npos) file.resize(at);
-  return file;
+using storagetest::WithoutResumeItem;
+
+// The first n bytes of a file.
+std::vector<std::uint8_t> Head(const std::vector<std::uint8_t>& file, std::size_t n) {
+  return {file.begin(), file.begin() + static_cast<std::ptrdiff_t>(n)};
 }
 
 // ---------------------------------------------------------------------------
@@ -1095,5 +1090,165 @@ TEST_F(LoadedRobotRules, AnInsertedOrganismLeavesTheRunningWorldAlone) {
   EXPECT_EQ(RobotTable[2].SeenIndex, 3);
 }
 
-}  // namespace
+// A shot that hit in the last cycle is removed at the start of the next shot
+// update. On file it is a free slot, so that a reader without the resume item never
+// lets it hit again; with the item it is back for its last turn, and goes.
+TEST_F(LoadedRobotRules, AShotThatHasHitIsAFreeSlotOnFileAndNeverHitsAgain) {
+  LiveSettings.Brownian = 0;
+  Bare(1, 1000, 1000);
+  Bare(2, 1300, 1000);
+  auto shotAt = [](int slot, float x, std::int16_t flash) {
+    ShotRecord& s = ShotTable[slot];
+    s = ShotRecord{};
+    s.Exist = -1;
+    s.Flash = flash;
+    s.ShotType = ShotKind::Energy;
+    s.Parent = 1;
+    s.Pos = s.OldPos = Common::VecMake(x, 1000);
+    s.Range = 10;
+    s.Nrg = 400;
+    s.Value = 400;
+  };
+  shotAt(3, 1300, -1);  // inside robot 2, where it hit
+  shotAt(4, 5000, 0);   // still flying, far from everyone
+  BinaryIO::Writer w;
+  HDRoutines::WriteSimFile(w);
+  const std::vector<std::uint8_t> full = w.Data();
 
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> file;
+    std::int16_t hitExists;
+  };
+  for (const Case& c : {Case{"read without the resume item", WithoutResumeItem(full), 0},
+                        Case{"read with the resume item", full, -1}}) {
+    SCOPED_TRACE(c.what);
+    EmptyWorld();
+    BinaryIO::Reader r(c.file);
+    HDRoutines::ReadSimFile(r);
+    EXPECT_EQ(ShotTable[3].Exist, c.hitExists);
+    EXPECT_EQ(ShotTable[3].Flash, c.hitExists);
+    EXPECT_EQ(ShotTable[4].Exist, -1);
+    const float nrg = RobotTable[2].Nrg;
+    Shots_Module::StepShots();
+    EXPECT_EQ(RobotTable[2].Nrg, nrg) << "the shot hit again";
+    EXPECT_EQ(ShotTable[3].Exist, 0);
+    EXPECT_EQ(ShotTable[4].Exist, -1);
+  }
+}
+
+// The resume item is taken whole or not at all. One that is cut, damaged, left
+// behind by a shorter file written over a longer one, of a layout this program
+// cannot use, or holding values no world holds, is passed over: the file loads as
+// one without it. What a later version appends after the item is passed over too.
+TEST_F(LoadedRobotRules, AResumeItemThatIsDamagedOrStaleIsPassedOver) {
+  Bare(1, 1000, 1000);
+  Bare(2, 1300, 1000);
+  TieFirst(1, 2, 0);
+  for (int s : {1, 2}) {
+    RobotTable[s].Ties[1].Spring = 0.0375f;
+    RobotTable[s].Ties[1].NaturalLength = 420;
+    RobotTable[s].Ties[1].TieType = BoneTie;
+  }
+  RobotRecord& a = RobotTable[1];
+  a.Paralyzed = -1;
+  a.ParalysisCycles = 12;
+  a.VLoc = 5;
+  a.VenVal = 7;
+  a.DecayCounter = 2;
+  a.NextPointCycle = 321;
+  EnergyHistory[4] = 777;
+  auto save = [] {
+    BinaryIO::Writer w;
+    HDRoutines::WriteSimFile(w);
+    return w.Data();
+  };
+  const std::vector<std::uint8_t> full = save();
+  const std::vector<std::uint8_t> bare = WithoutResumeItem(full);
+  const std::size_t item = bare.size();
+  // The same world a little later: the robot record's part of the file keeps its
+  // length.
+  RobotTable[1].Pos.X = 1010;
+  const std::vector<std::uint8_t> laterBare = WithoutResumeItem(save());
+
+  // What a load leaves of the world.
+  struct Loaded {
+    std::vector<RobotRecord> robots;
+    std::vector<ShotRecord> shots;
+    std::array<std::int32_t, EnergyHistorySize> energy;
+    bool operator==(const Loaded&) const = default;
+  };
+  auto load = [](const std::vector<std::uint8_t>& file) {
+    EmptyWorld();
+    EnergyHistory = {};
+    BinaryIO::Reader r(file);
+    HDRoutines::ReadSimFile(r);
+    return Loaded{{RobotTable.begin(), RobotTable.begin() + 3}, ShotTable, EnergyHistory};
+  };
+  const Loaded withItem = load(full);
+  const Loaded without = load(bare);
+  const Loaded later = load(laterBare);
+  ASSERT_FALSE(withItem == without);
+  EXPECT_EQ(withItem.robots[1].Ties[1].Spring, 0.0375f);
+  EXPECT_EQ(withItem.robots[1].VLoc, 5);
+  EXPECT_EQ(withItem.energy[4], 777);
+
+  auto edited = [&full](const std::function<void(std::vector<std::uint8_t>&)>& edit) {
+    std::vector<std::uint8_t> file = full;
+    edit(file);
+    return file;
+  };
+  // The item's checksum made right again after an edit.
+  auto resealed = [](std::vector<std::uint8_t>& file) {
+    const std::uint32_t crc = ResumeItem::Crc32(std::span(file).first(file.size() - 4));
+    for (int i = 0; i < 4; ++i) file[file.size() - 4 + i] = static_cast<std::uint8_t>(crc >> (8 * i));
+  };
+  constexpr std::size_t kFirstBlock = 8 + 2 + 4 + 2 + 2;  // tag, version, length, count, block size
+  constexpr std::size_t kVLoc = 10 * 14 + 4 + 2 + 4 * 4 + 2 + 4;  // in a robot block
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> file;
+    const Loaded& expected;
+  };
+  const Case cases[] = {
+      {"cut by one byte", Head(full, full.size() - 1), without},
+      {"cut inside the robots", Head(full, item + 40), without},
+      {"only the tag", Head(full, item + 8), without},
+      {"a byte changed", edited([&](auto& f) { f[item + kFirstBlock + 3] ^= 0x40; }), without},
+      {"another tag", edited([&](auto& f) { f[item] = 'W'; }), without},
+      {"version 0", edited([&](auto& f) { f[item + 8] = 0; resealed(f); }), without},
+      {"a forced cell outside the memory",
+       edited([&](auto& f) { f[item + kFirstBlock + kVLoc + 1] = 0x20; resealed(f); }), without},
+      {"left behind by a later save without it",
+       [&] {
+         std::vector<std::uint8_t> f = laterBare;
+         f.insert(f.end(), full.begin() + static_cast<std::ptrdiff_t>(item), full.end());
+         return f;
+       }(),
+       later},
+      {"followed by more", edited([](auto& f) { f.insert(f.end(), {1, 2, 3, 4, 5}); }), withItem},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_TRUE(load(c.file) == c.expected);
+  }
+
+  // An organism file likewise.
+  BinaryIO::Writer w;
+  EmptyWorld();
+  Bare(1, 1000, 1000).Paralyzed = -1;
+  RobotTable[1].ParalysisCycles = 9;
+  RobotTable[1].MemoryCells[837] = 4;  // paralyzed, as a file without the item gives it
+  HDRoutines::WriteOrganismFile(w, 1);
+  const std::vector<std::uint8_t> organism = w.Data();
+  for (const bool cut : {false, true}) {
+    SCOPED_TRACE(cut ? "organism, item cut" : "organism");
+    EmptyWorld();
+    const std::vector<std::uint8_t> file = cut ? Head(organism, organism.size() - 2) : organism;
+    BinaryIO::Reader r(file);
+    ASSERT_EQ(HDRoutines::ReadOrganismFile(r, -1, -1), 1);
+    EXPECT_EQ(RobotTable[1].ParalysisCycles, cut ? 4 : 9);
+  }
+}
+
+}  // namespace

@@ -8,6 +8,7 @@
 #include "dna/NeoMutations.h"
 #include "settings/Scripts.h"
 #include "settings/SettingsRecord.h"
+#include "storage/ResumeItem.h"
 #include "storage/SettingsFile.h"
 #include "world/Forms.h"
 #include "world/Host.h"
@@ -26,9 +27,21 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace storagetest {
+
+// A simulation or organism file as a writer that does not know the resume item
+// writes it: cut where the item's tag begins.
+inline std::vector<std::uint8_t> WithoutResumeItem(std::vector<std::uint8_t> file) {
+  const std::string_view tag(ResumeItem::Tag, 8);
+  const std::string_view bytes(reinterpret_cast<const char*>(file.data()), file.size());
+  const std::size_t at = bytes.rfind(tag);
+  EXPECT_NE(at, std::string_view::npos) << "the file has no resume item";
+  if (at != std::string_view::npos) file.resize(at);
+  return file;
+}
 
 // Everything a simulation, organism or settings file can change.
 struct WorldSnapshot {
