@@ -450,9 +450,10 @@ class ReloadTest : public programtest::ProgramTest {
     Place(19, 1650, 4500, 0, "start stop").Nrg = 150;
   }
 
-  // Cycles until the world has run `from` cycles and no shot is flashed: a shot
-  // that hit in the last cycle is removed at the start of the next, and the file
-  // does not say which shots did, so a loaded one flies on.
+  // Cycles until the world has run `from` cycles and no shot is flashed (a shot
+  // that hit in the last cycle, removed at the start of the next): these save
+  // points keep to worlds of flying shots alone; the cuts at every cycle below
+  // take the others.
   static int RunToASavePoint(int from) {
     int cycle = 0;
     auto flashed = [] {
@@ -624,7 +625,6 @@ class ReloadTest : public programtest::ProgramTest {
 
   int unpackedCuts_ = 0;
 
- private:
   // What the cycle driver remembers from one cycle to the next.
   struct CycleMemory {
     std::array<std::int32_t, EnergyHistorySize> energy{};
@@ -797,6 +797,57 @@ TEST_F(ReloadTest, SavedAtAnyCycleTheWorldRunsOnAsIfNeverSaved) {
     EXPECT_GT(end.robots[8].NextPointCycle, 0);
   }
   EXPECT_LE(unpackedCuts_, 4) << "too few cuts compared";
+}
+
+// The organism of the round trip saved to its file after every cycle, from its
+// ties' first soft and stretched cycles to its run as a rigid body, and inserted
+// into the world it came from, emptied of its robots.
+TEST_F(ReloadTest, AnOrganismSavedAtAnyCycleRunsOnAsIfNeverSaved) {
+  constexpr int Cuts = 40, RunOn = 10;
+  // The cells tie in their first cycle.
+  for (int cut = 1; cut <= Cuts && !HasFailure(); ++cut) {
+    SCOPED_TRACE("saved after cycle " + std::to_string(cut));
+    StartProgram();
+    PlaceOrganism(1, 5000, 1000);
+    Resume();
+    for (int c = 0; c < cut; ++c) Master::AdvanceCycle();
+    BinaryIO::Writer w;
+    HDRoutines::WriteOrganismFile(w, 1);
+    const std::vector<std::uint8_t> file = w.Data();
+    const std::vector<std::int32_t> twinIds = Ids();
+    const ShotRecordTable shots{ShotTable, ShotCapacity, NextShotSlot};
+    const SettingsRecord settings = LiveSettings;
+    const std::array<std::int16_t, 6> census{PopulationCount, NotVegsCount, VegsCount, TotalObjects, TotalBots, TotalVegs};
+
+    Common::SeedRandom(77);
+    std::vector<Tables> twinRun{Tables::Take()};
+    for (int c = 1; c <= RunOn; ++c) {
+      Master::AdvanceCycle();
+      twinRun.push_back(Tables::Take());
+    }
+
+    std::fill(RobotTable.begin(), RobotTable.begin() + 4, RobotRecord{});
+    HighestRobotSlot = 0;
+    LiveSettings = settings;
+    shots.Put();
+    PopulationCount = census[0];
+    NotVegsCount = census[1];
+    VegsCount = census[2];
+    TotalObjects = census[3];
+    TotalBots = census[4];
+    TotalVegs = census[5];
+    BinaryIO::Reader r(file);
+    ASSERT_EQ(HDRoutines::ReadOrganismFile(r, -1, -1), 3);
+    const IdMap ids = MapIds(Ids(), twinIds);
+    Common::SeedRandom(77);
+    for (int c = 0; c <= RunOn && !HasFailure(); ++c) {
+      SCOPED_TRACE("cycle " + std::to_string(c) + " after the save");
+      if (c > 0) Master::AdvanceCycle();
+      const Tables loaded = Tables::Take();
+      ExpectSameWorld(twinRun[c], loaded, ids, c == 0);
+      if (c == 0) ExpectSameCarriedFields(twinRun[0], loaded);
+    }
+  }
 }
 
 // ---------------------------------------------------------------------------
