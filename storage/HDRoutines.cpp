@@ -1316,19 +1316,39 @@ void ParseSimFile(Reader& r, SimImage& image) {
   CheckNamedPaths(r, s, image.tables.teleporters);
 }
 
+// The resume item's values onto the records read, before anything is relinked: tie
+// entries move with their values when a list closes up, and the shots that have hit
+// are live again for their last turn.
+void PutResumeItemOnImage(SimImage& image) {
+  if (!image.resume) return;
+  for (std::size_t k = 0; k < image.robots.size(); ++k) ResumeItem::PutRobot(image.resume->Robots[k], image.robots[k]);
+  if (!image.resume->World) return;
+  for (std::int32_t slot : image.resume->World->HitShots) {
+    image.tables.shots[slot].Exist = -1;
+    image.tables.shots[slot].Flash = -1;
+  }
+}
+
+// The rest of the resume item once the loaded world stands in slots 1..n, in file
+// order: what the focus eyes saw, the owners of the shots, the census and the cycle
+// driver's memory. A robot that was seen or owned a shot but is not in the file
+// left a slot that is free now, as n + 1 is.
+void PutResumeItemOnWorld(const ResumeItem::State& resume, int n) {
+  const std::int32_t gone = std::min(n + 1, MaxRobotSlot + 1);
+  for (int k = 0; k < n; ++k) {
+    const ResumeItem::RobotState& state = resume.Robots[static_cast<std::size_t>(k)];
+    RobotRecord& robot = RobotTable[k + 1];
+    robot.SeenKind = state.SeenKind;
+    robot.SeenIndex = state.SeenKind == 0 && state.SeenIndex == ResumeItem::GoneRobot ? gone : state.SeenIndex;
+  }
+  if (!resume.World) return;
+  for (std::int32_t slot : resume.World->OrphanShots) ShotTable[slot].Parent = static_cast<std::int16_t>(gone);
+  ResumeItem::PutCycleState(*resume.World);
+}
+
 // Puts a checked image into the world. Nothing here can fail on the file's account.
 void CommitSimImage(SimImage& image) {
-  // The resume item's values go onto the records first: tie entries move with their
-  // values when the relinking closes up a list.
-  const ResumeItem::WorldState* world = nullptr;
-  if (image.resume) {
-    for (std::size_t k = 0; k < image.robots.size(); ++k) ResumeItem::PutRobot(image.resume->Robots[k], image.robots[k]);
-    world = image.resume->World ? &*image.resume->World : nullptr;
-    for (std::int32_t slot : world ? world->HitShots : std::vector<std::int32_t>{}) {
-      image.tables.shots[slot].Exist = -1;
-      image.tables.shots[slot].Flash = -1;
-    }
-  }
+  PutResumeItemOnImage(image);
   for (RobotRecord& slot : RobotTable) slot = RobotRecord{};
   int n = static_cast<int>(image.robots.size());
   HighestRobotSlot = static_cast<std::int16_t>(n);
@@ -1371,21 +1391,7 @@ void CommitSimImage(SimImage& image) {
   for (int slot = 1; slot <= n; ++slot) loaded.push_back(static_cast<std::int16_t>(slot));
   DeriveAfterLoad(loaded, std::vector<bool>(loaded.size(), image.resume.has_value()));
   CountLoadedPopulation();
-  if (image.resume) {
-    // The robots went into slots 1..n in file order. One that was seen or owned a
-    // shot but is not in the file left a slot that is free now, as n + 1 is.
-    const std::int32_t gone = std::min(n + 1, MaxRobotSlot + 1);
-    for (int k = 0; k < n; ++k) {
-      const ResumeItem::RobotState& state = image.resume->Robots[static_cast<std::size_t>(k)];
-      RobotRecord& robot = RobotTable[k + 1];
-      robot.SeenKind = state.SeenKind;
-      robot.SeenIndex = state.SeenKind == 0 && state.SeenIndex == ResumeItem::GoneRobot ? gone : state.SeenIndex;
-    }
-  }
-  if (world) {
-    for (std::int32_t slot : world->OrphanShots) ShotTable[slot].Parent = static_cast<std::int16_t>(std::min(n + 1, MaxRobotSlot + 1));
-    ResumeItem::PutCycleState(*world);
-  }
+  if (image.resume) PutResumeItemOnWorld(*image.resume, n);
 
   CopySettings(TmpOtps, LiveSettings);
 }
@@ -1495,6 +1501,7 @@ void WriteOrganismFile(Writer& w, int slot) {
     RobotTable[cells[i]].OwnerName = IntOpts::InternetNickname;
     WriteRobot(w, cells[i]);
   }
+  // An organism of no cell has nothing to resume.
   if (c > 0) ResumeItem::Write(w, std::span<const std::int16_t>(cells.data(), static_cast<std::size_t>(c)), nullptr);
 }
 
@@ -1532,7 +1539,8 @@ std::int16_t ReadOrganismFile(Reader& r, float x, float y) {
   }
   if (x > -1 && y > -1) MoveOrganismTo(list, x, y);
   RelinkOrganismTies(list, static_cast<int>(inserted));
-  DeriveAfterLoad(std::span<const std::int16_t>(list.data(), inserted), std::vector<bool>(inserted, resume.has_value()));
+  DeriveAfterLoad(std::span<const std::int16_t>(list.data(), inserted),
+                  std::vector<bool>(inserted, resume.has_value()));
   return inserted > 0 ? list[inserted - 1] : std::int16_t(0);
 }
 
