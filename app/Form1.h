@@ -3,7 +3,7 @@
 // start of a new simulation and the resumption of a loaded one, the pass of the
 // main loop with its error policy, and the two timers (cycles per second with the
 // mutation-rate oscillation, and the autosaves). The public state they share with
-// the rest of the program is in world/Forms.h; what they need of the window
+// the rest of the program is in app/Forms.h; what they need of the window
 // (drawing, timers, menus, questions) goes through Host::Get().
 //
 // The main loop is flat: the program calls MainLoopTurn once per turn of its event

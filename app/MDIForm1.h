@@ -2,7 +2,7 @@
 // The main window's start-up and shut-down steps that need no window: the view
 // switches, the settings of the last exit, the simulation file named on the command
 // line and the settings written at exit. The window's public state is in
-// world/Forms.h; the Qt main window (gui::MDIForm1) runs these in order.
+// app/Forms.h; the Qt main window (gui::MDIForm1) runs these in order.
 
 #include <optional>
 #include <string>

@@ -81,6 +81,8 @@ class Reader {
   std::size_t Position() const { return pos_; }
   std::size_t Remaining() const { return data_.size() - pos_; }
   bool AtEnd() const { return pos_ >= data_.size(); }
+  // The whole file, for an item that checks the bytes before it.
+  std::span<const std::uint8_t> Data() const { return data_; }
 
   // True when another item of the current record follows: looks at up to three
   // bytes, a byte beyond the end counting as FE; the first byte that is not FE

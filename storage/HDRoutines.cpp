@@ -5,6 +5,7 @@
 #include "net/F1Mode.h"
 #include "net/IntOpts.h"
 #include "settings/SettingsRecord.h"
+#include "storage/ResumeItem.h"
 #include "storage/stringops.h"
 #include "app/Forms.h"
 #include "app/Host.h"
@@ -20,6 +21,7 @@
 #include <cctype>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -493,7 +495,11 @@ void ReadObstacle(Reader& r, ObstacleRecord& o) {
 
 void WriteShot(Writer& w, int slot) {
   const ShotRecord& s = ShotTable[slot];
-  w.I16(s.Exist);
+  // A shot that has hit is removed at the start of the next shot update: on file it
+  // is a free slot, so that no reader lets it fly on and hit again. The resume item
+  // gives it back its turn.
+  const std::int16_t exist = s.Flash ? std::int16_t(0) : s.Exist;
+  w.I16(exist);
   WriteVector(w, s.Pos);
   WriteVector(w, s.OldPos);
   WriteVector(w, s.Vel);
@@ -508,7 +514,7 @@ void WriteShot(Writer& w, int slot) {
   WriteString16(w, s.FromSpecie);
   w.I16(s.MemLoc);
   w.I16(s.MemVal);
-  bool virus = s.Exist != 0 && s.ShotType == ShotKind::Virus && DNAManipulations::ArrayHasItems(s.Dna);
+  bool virus = exist != 0 && s.ShotType == ShotKind::Virus && DNAManipulations::ArrayHasItems(s.Dna);
   int c = virus ? static_cast<int>(std::min<std::size_t>(s.Dna.size() - 1, kMaxDnaPositions)) : 0;
   w.I16(static_cast<std::int16_t>(c));
   for (int p = 1; p <= c; ++p) {
@@ -766,13 +772,22 @@ void DeriveRestLengths(RobotRecord& robot) {
   }
 }
 
-// What a loaded robot derives from its own stored fields.
-void DeriveOwnFields(std::int16_t slot) {
+// What a loaded robot derives from its own stored fields, whether or not the file
+// carried the rest.
+void DeriveFromStoredFields(std::int16_t slot) {
+  RobotRecord& robot = RobotTable[slot];
+  robot.Radius = Robots::BodyToRadius(robot.Body);
+  robot.AimVector = Common::VecMake(std::cos(double(robot.Aim)), std::sin(double(robot.Aim)));
+  // A corpse counts no DNA usage.
+  if (robot.Corpse) robot.DnaUsageCounts.fill(0);
+}
+
+// The fields the resume item carries, derived from the stored ones for a file that
+// lacks it.
+void DeriveUncarriedFields(std::int16_t slot) {
   RobotRecord& robot = RobotTable[slot];
   const auto& cells = robot.MemoryCells;
-  robot.Radius = Robots::BodyToRadius(robot.Body);
   Physics::ComputeMass(slot);
-  robot.AimVector = Common::VecMake(std::cos(double(robot.Aim)), std::sin(double(robot.Aim)));
 
   DeriveTieKinds(robot);
   const int ties = TieListLength(robot);
@@ -795,9 +810,6 @@ void DeriveOwnFields(std::int16_t slot) {
   robot.ParalysisCycles = robot.Paralyzed ? cells[kParalyzedCell] : 0;
   robot.Poisoned = Numbers::Flag(cells[kPoisonedCell] >= 1);
   robot.PoisonCycles = robot.Poisoned ? cells[kPoisonedCell] : 0;
-
-  // A corpse counts no DNA usage.
-  if (robot.Corpse) robot.DnaUsageCounts.fill(0);
 }
 
 // A robot that holds a stored virus goes on with its countdown: the vtimer cell
@@ -892,11 +904,21 @@ void CountLoadedPopulation() {
 
 }  // namespace
 
-void DeriveAfterLoad(std::span<const std::int16_t> cells) {
-  for (std::int16_t slot : cells) DeriveOwnFields(slot);
+void DeriveAfterLoad(std::span<const std::int16_t> cells, const std::vector<bool>& carried) {
+  auto isCarried = [&carried](std::size_t k) { return k < carried.size() && carried[k]; };
+  for (std::size_t k = 0; k < cells.size(); ++k) {
+    DeriveFromStoredFields(cells[k]);
+    if (!isCarried(k)) DeriveUncarriedFields(cells[k]);
+  }
   // These need the partners and the other robots derived.
-  for (std::int16_t slot : cells) {
+  for (std::size_t k = 0; k < cells.size(); ++k) {
+    const std::int16_t slot = cells[k];
     if (!RobotTable[slot].Exist) continue;
+    if (isCarried(k)) {
+      // The countdown runs only while the virus is held.
+      if (RobotTable[slot].VirusShotIndex == 0) RobotTable[slot].VirusTimer = 0;
+      continue;
+    }
     DeriveRestLengths(RobotTable[slot]);
     DeriveSensedBeforeBirth(RobotTable[slot]);
     Ties::WeighOrganism(slot);
@@ -1282,6 +1304,7 @@ struct SimImage {
   std::vector<RobotRecord> robots;
   SettingsRecord settings;
   SimTables tables;
+  std::optional<ResumeItem::State> resume;
 };
 
 void ParseSimFile(Reader& r, SimImage& image) {
@@ -1325,6 +1348,7 @@ void ParseSimFile(Reader& r, SimImage& image) {
   io.Default(s.LastUniqueId, n);
   io.I32(s.LastUniqueId, ifp);
   SimSettingsItems100to101(io, s);
+  image.resume = ResumeItem::Read(r, image.robots, true, image.tables.shots);
 
   if (s.Costs[CostIndex::DynamicCostSensitivity] == 0) s.Costs[CostIndex::DynamicCostSensitivity] = 500;
   CheckNamedPaths(r, s, image.tables.teleporters);
@@ -1334,8 +1358,39 @@ void ParseSimFile(Reader& r, SimImage& image) {
            "; both must be above 0");
 }
 
+// The resume item's values onto the records read, before anything is relinked: tie
+// entries move with their values when a list closes up, and the shots that have hit
+// are live again for their last turn.
+void PutResumeItemOnImage(SimImage& image) {
+  if (!image.resume) return;
+  for (std::size_t k = 0; k < image.robots.size(); ++k) ResumeItem::PutRobot(image.resume->Robots[k], image.robots[k]);
+  if (!image.resume->World) return;
+  for (std::int32_t slot : image.resume->World->HitShots) {
+    image.tables.shots[slot].Exist = -1;
+    image.tables.shots[slot].Flash = -1;
+  }
+}
+
+// The rest of the resume item once the loaded world stands in slots 1..n, in file
+// order: what the focus eyes saw, the owners of the shots, the census and the cycle
+// driver's memory. A robot that was seen or owned a shot but is not in the file
+// left a slot that is free now, as n + 1 is.
+void PutResumeItemOnWorld(const ResumeItem::State& resume, int n) {
+  const std::int32_t gone = std::min(n + 1, MaxRobotSlot + 1);
+  for (int k = 0; k < n; ++k) {
+    const ResumeItem::RobotState& state = resume.Robots[static_cast<std::size_t>(k)];
+    RobotRecord& robot = RobotTable[k + 1];
+    robot.SeenKind = state.SeenKind;
+    robot.SeenIndex = state.SeenKind == 0 && state.SeenIndex == ResumeItem::GoneRobot ? gone : state.SeenIndex;
+  }
+  if (!resume.World) return;
+  for (std::int32_t slot : resume.World->OrphanShots) ShotTable[slot].Parent = static_cast<std::int16_t>(gone);
+  ResumeItem::PutCycleState(*resume.World);
+}
+
 // Puts a checked image into the world. Nothing here can fail on the file's account.
 void CommitSimImage(SimImage& image) {
+  PutResumeItemOnImage(image);
   for (RobotRecord& slot : RobotTable) slot = RobotRecord{};
   int n = static_cast<int>(image.robots.size());
   HighestRobotSlot = static_cast<std::int16_t>(n);
@@ -1376,8 +1431,9 @@ void CommitSimImage(SimImage& image) {
   DeriveLoadedShots();
   std::vector<std::int16_t> loaded;
   for (int slot = 1; slot <= n; ++slot) loaded.push_back(static_cast<std::int16_t>(slot));
-  DeriveAfterLoad(loaded);
+  DeriveAfterLoad(loaded, std::vector<bool>(loaded.size(), image.resume.has_value()));
   CountLoadedPopulation();
+  if (image.resume) PutResumeItemOnWorld(*image.resume, n);
 
   CopySettings(TmpOtps, LiveSettings);
   // The restart switch is read by the world from its own global, which the
@@ -1388,12 +1444,11 @@ void CommitSimImage(SimImage& image) {
 }  // namespace
 
 void WriteSimFile(Writer& w) {
-  std::int16_t n = 0;
+  std::vector<std::int16_t> saved;
   for (int slot = 1; slot <= HighestRobotSlot; ++slot)
-    if (RobotTable[slot].Exist) ++n;
-  w.I16(n);
-  for (int slot = 1; slot <= HighestRobotSlot; ++slot)
-    if (RobotTable[slot].Exist) WriteRobot(w, slot);
+    if (RobotTable[slot].Exist) saved.push_back(static_cast<std::int16_t>(slot));
+  w.I16(static_cast<std::int16_t>(saved.size()));
+  for (std::int16_t slot : saved) WriteRobot(w, slot);
 
   SettingsRecord& s = LiveSettings;
   SimItemWriter io(w);
@@ -1410,6 +1465,8 @@ void WriteSimFile(Writer& w) {
   for (std::int32_t k = 1; k <= m; ++k) WriteShot(w, k);
   w.I32(s.LastUniqueId);
   SimSettingsItems100to101(io, s);
+  const ResumeItem::WorldState world = ResumeItem::TakeWorld(ResumeItem::PlaceOf(saved));
+  ResumeItem::Write(w, saved, &world);
 }
 
 void WriteSimFile(const std::string& path) {
@@ -1489,6 +1546,8 @@ void WriteOrganismFile(Writer& w, int slot) {
     RobotTable[cells[i]].OwnerName = IntOpts::InternetNickname;
     WriteRobot(w, cells[i]);
   }
+  // An organism of no cell has nothing to resume.
+  if (c > 0) ResumeItem::Write(w, std::span<const std::int16_t>(cells.data(), static_cast<std::size_t>(c)), nullptr);
 }
 
 bool WriteOrganismFile(const std::string& path, int slot) {
@@ -1511,6 +1570,9 @@ std::int16_t ReadOrganismFile(Reader& r, float x, float y) {
   if (static_cast<std::size_t>(c) * kMinRobotRecord > r.Remaining()) r.Fail("more cells announced than the file holds");
   std::vector<RobotRecord> cells(static_cast<std::size_t>(c));
   for (RobotRecord& cell : cells) ReadRobotFields(r, cell);
+  const std::optional<ResumeItem::State> resume = ResumeItem::Read(r, cells, false, {});
+  if (resume)
+    for (std::size_t i = 0; i < cells.size(); ++i) ResumeItem::PutRobot(resume->Robots[i], cells[i]);
   // When the robot table fills up, the cells that find no slot are left out.
   std::size_t inserted = std::min<std::size_t>(cells.size(), static_cast<std::size_t>(FreeRobotSlots()));
   CheckOrganismFits(r, cells, inserted);
@@ -1525,7 +1587,8 @@ std::int16_t ReadOrganismFile(Reader& r, float x, float y) {
   }
   if (x > -1 && y > -1) MoveOrganismTo(list, x, y);
   RelinkOrganismTies(list, static_cast<int>(inserted));
-  DeriveAfterLoad(std::span<const std::int16_t>(list.data(), inserted));
+  DeriveAfterLoad(std::span<const std::int16_t>(list.data(), inserted),
+                  std::vector<bool>(inserted, resume.has_value()));
   return inserted > 0 ? list[inserted - 1] : std::int16_t(0);
 }
 

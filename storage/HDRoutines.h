@@ -30,6 +30,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace HDRoutines {
 
@@ -76,7 +77,12 @@ void FinishLoadedRobot(int slot);
 // - a corpse's DnaUsageCounts cleared;
 // - VirusTimer of a robot holding a virus from the vtimer cell;
 // - SeenIndex and SeenKind from the eyes on the loaded world (the eye cells stay).
-void DeriveAfterLoad(std::span<const std::int16_t> slots);
+// A robot marked in `carried` (by its index in `slots`) came with the file's resume
+// item (ResumeItem.h), which gave it its tie springs, rest lengths and kinds, mass,
+// tie count and organism body, senses' last energy and body, kills, paralysis,
+// poisoning, virus countdown and point-mutation schedule: of those nothing is
+// derived.
+void DeriveAfterLoad(std::span<const std::int16_t> slots, const std::vector<bool>& carried = {});
 
 // ---------------------------------------------------------------------------
 // Teleporter, obstacle and shot records (inside the simulation file)
@@ -100,7 +106,8 @@ void ReadShot(BinaryIO::Reader& file, ShotRecord& s);
 // Simulation file
 
 // The running world: every live robot, the live settings with species and costs,
-// the teleporters, obstacles and every shot slot.
+// the teleporters, obstacles and every shot slot (a shot that has hit as a free
+// one), then the resume item (ResumeItem.h).
 void WriteSimFile(BinaryIO::Writer& file);
 // Saved atomically to the stored path `path`. Throws BinaryIO::FileError.
 void WriteSimFile(const std::string& path);
@@ -108,7 +115,8 @@ void WriteSimFile(const std::string& path);
 // Replaces the running world by the file's: robots packed into slots 1..n with
 // their ties and held viruses relinked, the live settings (copied into TmpOtps),
 // teleporters, obstacles and shots; then the robots' fields the file does not
-// carry derived (DeriveAfterLoad), a held or flying virus's gene given back its
+// carry taken from its resume item when it has a sound one and derived otherwise
+// (DeriveAfterLoad), a held or flying virus's gene given back its
 // first element (always its cond), and the census counted from the loaded robots.
 // Throws and changes nothing when the file is damaged, exceeds a table, or names a
 // path outside the program's folder.
@@ -135,10 +143,11 @@ using CellList = Multibots::OrganismList;
 using Multibots::MaxOrganismCells;
 
 // Writes the organism of the robot in `slot`: the cell count, then the cells'
-// records, the robot itself first. Every cell's OwnerName becomes the user's
-// internet nickname, in the running world too. Slot 0 writes an organism of no
-// cell. The path version refuses a slot that holds no robot (nothing is written),
-// saves atomically and returns false when it refused or failed.
+// records, the robot itself first, then the cells' resume item. Every cell's
+// OwnerName becomes the user's internet nickname, in the running world too. Slot 0
+// writes an organism of no cell. The path version refuses a slot that holds no
+// robot (nothing is written), saves atomically and returns false when it refused
+// or failed.
 void WriteOrganismFile(BinaryIO::Writer& file, int slot);
 bool WriteOrganismFile(const std::string& path, int slot);
 

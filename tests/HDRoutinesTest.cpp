@@ -23,6 +23,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 using storagetest::StorageTest;
+using storagetest::WithoutResumeItem;
 using storagetest::WorldSnapshot;
 
 Bytes SimBytes() {
@@ -653,7 +654,8 @@ TEST_F(SimFile, SpeciesPathsAreRerooted) {
 TEST_F(SimFile, AShotAimedAboveCell1000LoadsAsStored) {
   BuildRichWorld();
   ShotTable[9].MemLoc = 1340;  // at the hit 340, but no delgene shot
-  Bytes file = SimBytes();
+  // As another program writes it: the derived fields come from the records alone.
+  Bytes file = WithoutResumeItem(SimBytes());
   EmptyWorld();
   LoadSim(file);
   EXPECT_EQ(ShotTable[9].MemLoc, 1340);
@@ -698,7 +700,7 @@ TEST_F(SimFile, AFileEndingBetweenASpeciesTextsLengthAndItsBytes) {
 TEST_F(SimFile, ALoadedRobotsTieEntry0IsBlank) {
   BuildRichWorld();
   RobotTable[3].Ties[0] = TieRecord{4, 7, 2, 0.5f, 1, -1, 9, 8, 1, -20, 2, -1};
-  Bytes sim = SimBytes();
+  Bytes sim = WithoutResumeItem(SimBytes());  // as another program writes it
   BinaryIO::Writer organism;
   organism.I16(1);
   HDRoutines::WriteRobot(organism, 3);
@@ -733,7 +735,7 @@ TEST_F(SimFileDamage, HostileFilesChangeNothing) {
   RobotTable[7].VirusShotIndex = 0;
   TeleporterCount = 0;
   ObstacleCount = 0;
-  Bytes good = SimBytes();
+  Bytes good = WithoutResumeItem(SimBytes());
   SimOffsets at = OffsetsOf(good);
   const std::size_t m = good.size() - (12 + 6 + 4 + 60 * 75 + 4);
   // Before m: block E (3 x 2), item 96 (16), block D (3 x 6), item 94, o, t.

@@ -21,6 +21,8 @@
 #include "net/IntOpts.h"
 #include "settings/SettingsRecord.h"
 #include "storage/BinaryIO.h"
+#include "storage/ResumeItem.h"
+#include "dna/NeoMutations.h"
 #include "world/Common.h"
 #include "app/Form1.h"
 #include "world/Master.h"
@@ -31,11 +33,19 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 namespace {
+
+using storagetest::WithoutResumeItem;
+
+// The first n bytes of a file.
+std::vector<std::uint8_t> Head(const std::vector<std::uint8_t>& file, std::size_t n) {
+  return {file.begin(), file.begin() + static_cast<std::ptrdiff_t>(n)};
+}
 
 // ---------------------------------------------------------------------------
 // Comparing two worlds
@@ -227,8 +237,9 @@ void ExpectSameShot(const ShotRecord& twin, const ShotRecord& loaded, const std:
   SAME(MemLoc);
   SAME(MemVal);
   // A free slot keeps the stale DNA of its last shot; the file stores a live
-  // virus's only.
-  if (twin.Exist) {
+  // virus's only, and never that of a shot that hit, which is removed at its next
+  // turn.
+  if (twin.Exist && !twin.Flash) {
     EXPECT_TRUE(loaded.Dna == twin.Dna) << at << "Dna";
   }
   SAME(GeneNum);
@@ -439,9 +450,10 @@ class ReloadTest : public programtest::ProgramTest {
     Place(19, 1650, 4500, 0, "start stop").Nrg = 150;
   }
 
-  // Cycles until the world has run `from` cycles and no shot is flashed: a shot
-  // that hit in the last cycle is removed at the start of the next, and the file
-  // does not say which shots did, so a loaded one flies on.
+  // Cycles until the world has run `from` cycles and no shot is flashed (a shot
+  // that hit in the last cycle, removed at the start of the next): these save
+  // points keep to worlds of flying shots alone; the cuts at every cycle below
+  // take the others.
   static int RunToASavePoint(int from) {
     int cycle = 0;
     auto flashed = [] {
@@ -508,6 +520,134 @@ class ReloadTest : public programtest::ProgramTest {
     for (int s = 1; s <= HighestRobotSlot; ++s)
       if (!RobotTable[s].Exist) return false;
     return true;
+  }
+
+  // Ties and stores the robot record does not carry, in slots 1..9: a pair that
+  // ties and pulls its tie long while it hardens, and once it is hard sets its rest
+  // length and stiffness, once (1, 2); a shooter of venom (3) that keeps a robot of
+  // another species paralysed, forcing 20 into its up (4); a robot that feeds (5) on
+  // a poisonous one of another species (6), which answers every bite with poison
+  // that clears the feeder's sx; a corpse that decays every third cycle (7); a robot
+  // whose DNA mutates now and then (8); and a cost multiplier under regulation with
+  // the sun rising and setting on the energy of the last cycles.
+  static void BuildStoresWorld() {
+    SettingsRecord& s = LiveSettings;
+    s.DecayPeriod = 3;
+    s.DecayType = 2;  // waste shots
+    auto& c = s.Costs;
+    c[CostIndex::DynamicCosts] = 1;
+    c[CostIndex::DynamicCostTargetPopulation] = 3;
+    c[CostIndex::DynamicCostSensitivity] = 5000;
+    c[CostIndex::DynamicCostsRangeU] = 10;
+    c[CostIndex::DynamicCostsRangeL] = 10;
+    s.SunUpOn = -1;
+    s.SunUpThreshold = 100;
+    s.SunDownOn = -1;
+    s.SunDownThreshold = 150;
+    s.DayNight = -1;
+    s.DayNightLength = 7;
+    TmpOtps = LiveSettings;
+
+    Place(1, 2000, 1000, 0,
+          "cond *.numties 1 < *.robage 2 < start 1 .tie store stop "
+          "cond *.robage 3 > *.robage 15 < start 8 .dn store stop "
+          "cond *.robage 30 = start 1 .tienum store 200 .fixlen store 30 .stifftie store stop");
+    Place(2, 2250, 1000, 0, "start stop");
+    Place(3, 1500, 3000, 0,
+          "cond *.timer 10 mod 1 = start -3 .shoot store 40 .shootval store 1 .vloc store 20 .venval store stop")
+        .Venom = 3000;
+    Place(4, 1800, 3000, 3.14f, "start stop").FName = "Other.txt";
+    Place(5, 1500, 4500, 0, "cond *.timer 10 mod 5 = start -1 .shoot store 30 .shootval store stop");
+    RobotRecord& poisonous = Place(6, 1800, 4500, 3.14f, "start 3 .ploc store stop");
+    poisonous.FName = "Other.txt";
+    poisonous.Poison = 20000;
+    Place(7, 6000, 5000, 0, "start 10 .up store stop").Nrg = 0.5f;
+    RobotRecord& mutant = Place(8, 6000, 1000, 0, "start 1 .up store 2 .dn store 3 .sx store stop");
+    NeoMutations::SetDefaultMutationRates(mutant.Mutables);
+    mutant.Mutables.Enabled = -1;
+    for (float& rate : mutant.Mutables.Rate) rate = 0;
+    mutant.Mutables.Rate[MutationType::Point] = 2;
+    RobotRecord& veg = Place(9, 7000, 3000, 0, "start stop");
+    veg.Veg = -1;
+    veg.Nrg = 2000;
+  }
+
+  // The world `build` places, saved after each of its first `cuts` cycles: each
+  // save is read back by a fresh program, and the loaded world and its twin, which
+  // was never saved, run `runOn` cycles side by side, equal in every field right
+  // after the load and after every cycle. Returns the last cut's twin at its end.
+  Tables CutAtEveryCycle(const std::function<void()>& build, int cuts, int runOn) {
+    Tables last;
+    for (int cut = 0; cut <= cuts && !HasFailure(); ++cut) {
+      SCOPED_TRACE("saved after cycle " + std::to_string(cut));
+      StartProgram();
+      build();
+      Resume();
+      for (int c = 0; c < cut; ++c) Master::AdvanceCycle();
+      if (!Packed()) {
+        // The twin's robots must sit where the loaded ones will; a death leaves a
+        // hole until the table is packed again.
+        ++unpackedCuts_;
+        continue;
+      }
+      BinaryIO::Writer w;
+      HDRoutines::WriteSimFile(w);
+      const std::vector<std::uint8_t> file = w.Data();
+      const std::vector<std::int32_t> twinIds = Ids();
+
+      Resume();
+      std::vector<Tables> twinRun{Tables::Take()};
+      std::vector<CycleMemory> twinMemory{CycleMemory::Take()};
+      for (int c = 1; c <= runOn; ++c) {
+        Master::AdvanceCycle();
+        twinRun.push_back(Tables::Take());
+        twinMemory.push_back(CycleMemory::Take());
+      }
+
+      FreshProgram();
+      BinaryIO::Reader r(file);
+      HDRoutines::ReadSimFile(r);
+      const IdMap ids = MapIds(Ids(), twinIds);
+      Resume();
+      for (int c = 0; c <= runOn && !HasFailure(); ++c) {
+        SCOPED_TRACE("cycle " + std::to_string(c) + " after the save");
+        if (c > 0) Master::AdvanceCycle();
+        const Tables loaded = Tables::Take();
+        ExpectSameWorld(twinRun[c], loaded, ids, c == 0);
+        if (c == 0) ExpectSameCarriedFields(twinRun[0], loaded);
+        EXPECT_EQ(loaded.settings, twinRun[c].settings);
+        EXPECT_TRUE(CycleMemory::Take() == twinMemory[c]) << "the cycle driver's memory";
+      }
+      last = twinRun.back();
+    }
+    return last;
+  }
+
+  int unpackedCuts_ = 0;
+
+  // What the cycle driver remembers from one cycle to the next.
+  struct CycleMemory {
+    std::array<std::int32_t, EnergyHistorySize> energy{};
+    std::array<std::int16_t, PopulationHistorySize + 1> population{};
+    std::int16_t energyIndex = 0, countdown = 0, suspended = 0;
+    static CycleMemory Take() {
+      return {EnergyHistory, PopulationHistory, EnergyHistoryIndex, CostCountdown, CostsSuspended};
+    }
+    bool operator==(const CycleMemory&) const = default;
+  };
+
+  // Right after the load the fields the resume item carries are the saved ones,
+  // including those the next cycle sets before it reads them.
+  static void ExpectSameCarriedFields(const Tables& twin, const Tables& loaded) {
+    for (int s = 1; s <= twin.highest; ++s) {
+      const RobotRecord& a = twin.robots[s];
+      const RobotRecord& b = loaded.robots[s];
+      const std::string at = "robot " + std::to_string(s) + ": ";
+      EXPECT_EQ(b.PrevNrg, a.PrevNrg) << at << "PrevNrg";
+      EXPECT_EQ(b.PrevBody, a.PrevBody) << at << "PrevBody";
+      EXPECT_EQ(b.Mass, a.Mass) << at << "Mass";
+      EXPECT_EQ(b.MultibotBody, a.MultibotBody) << at << "MultibotBody";
+    }
   }
 
  private:
@@ -636,6 +776,80 @@ TEST_F(ReloadTest, AnInsertedOrganismRunsOnAsTheOrganismThatWasNotSaved) {
   EXPECT_NE(twinRun.back().robots[2].Aim, 0);
 }
 
+// Saved after every cycle of a run, from the first on: whatever was under way (a
+// tie still soft and stretched, a shot that has just hit, a paralysis, a poisoning,
+// a corpse between two decays, a point mutation due, the cost regulation and the
+// sun on their history), the loaded world goes on as the one that was not saved.
+TEST_F(ReloadTest, SavedAtAnyCycleTheWorldRunsOnAsIfNeverSaved) {
+  {
+    SCOPED_TRACE("the world of the round trip");
+    CutAtEveryCycle([] { BuildWorld(); }, 60, 12);
+  }
+  {
+    SCOPED_TRACE("ties and stores");
+    const Tables end = CutAtEveryCycle([] { BuildStoresWorld(); }, 60, 12);
+    // What the world is there for happened while it was cut.
+    EXPECT_EQ(end.robots[1].Ties[1].TieType, BoneTie);
+    EXPECT_EQ(end.robots[1].Ties[1].Spring, 0.0375f) << "stifftie 30";
+    EXPECT_NE(end.robots[4].ParalysisCycles, 0);
+    EXPECT_NE(end.robots[5].PoisonCycles, 0);
+    EXPECT_EQ(end.robots[7].Corpse, -1);
+    EXPECT_GT(end.robots[8].NextPointCycle, 0);
+  }
+  EXPECT_LE(unpackedCuts_, 4) << "too few cuts compared";
+}
+
+// The organism of the round trip saved to its file after every cycle, from its
+// ties' first soft and stretched cycles to its run as a rigid body, and inserted
+// into the world it came from, emptied of its robots.
+TEST_F(ReloadTest, AnOrganismSavedAtAnyCycleRunsOnAsIfNeverSaved) {
+  constexpr int Cuts = 40, RunOn = 10;
+  // The cells tie in their first cycle.
+  for (int cut = 1; cut <= Cuts && !HasFailure(); ++cut) {
+    SCOPED_TRACE("saved after cycle " + std::to_string(cut));
+    StartProgram();
+    PlaceOrganism(1, 5000, 1000);
+    Resume();
+    for (int c = 0; c < cut; ++c) Master::AdvanceCycle();
+    BinaryIO::Writer w;
+    HDRoutines::WriteOrganismFile(w, 1);
+    const std::vector<std::uint8_t> file = w.Data();
+    const std::vector<std::int32_t> twinIds = Ids();
+    const ShotRecordTable shots{ShotTable, ShotCapacity, NextShotSlot};
+    const SettingsRecord settings = LiveSettings;
+    const std::array<std::int16_t, 6> census{PopulationCount, NotVegsCount, VegsCount, TotalObjects, TotalBots, TotalVegs};
+
+    Common::SeedRandom(77);
+    std::vector<Tables> twinRun{Tables::Take()};
+    for (int c = 1; c <= RunOn; ++c) {
+      Master::AdvanceCycle();
+      twinRun.push_back(Tables::Take());
+    }
+
+    std::fill(RobotTable.begin(), RobotTable.begin() + 4, RobotRecord{});
+    HighestRobotSlot = 0;
+    LiveSettings = settings;
+    shots.Put();
+    PopulationCount = census[0];
+    NotVegsCount = census[1];
+    VegsCount = census[2];
+    TotalObjects = census[3];
+    TotalBots = census[4];
+    TotalVegs = census[5];
+    BinaryIO::Reader r(file);
+    ASSERT_EQ(HDRoutines::ReadOrganismFile(r, -1, -1), 3);
+    const IdMap ids = MapIds(Ids(), twinIds);
+    Common::SeedRandom(77);
+    for (int c = 0; c <= RunOn && !HasFailure(); ++c) {
+      SCOPED_TRACE("cycle " + std::to_string(c) + " after the save");
+      if (c > 0) Master::AdvanceCycle();
+      const Tables loaded = Tables::Take();
+      ExpectSameWorld(twinRun[c], loaded, ids, c == 0);
+      if (c == 0) ExpectSameCarriedFields(twinRun[0], loaded);
+    }
+  }
+}
+
 // ---------------------------------------------------------------------------
 // The rules, one by one
 
@@ -669,11 +883,12 @@ class LoadedRobotRules : public storagetest::StorageTest {
     rb.Ties[1].Back = -1;
   }
 
-  // The world through a simulation file into an empty program.
+  // The world through a simulation file without the resume item into an empty
+  // program: what the loaded robots derive.
   void RoundTrip() {
     BinaryIO::Writer w;
     HDRoutines::WriteSimFile(w);
-    const std::vector<std::uint8_t> data = w.Data();
+    const std::vector<std::uint8_t> data = WithoutResumeItem(w.Data());
     EmptyWorld();
     BinaryIO::Reader r(data);
     HDRoutines::ReadSimFile(r);
@@ -905,7 +1120,7 @@ TEST_F(LoadedRobotRules, AnInsertedOrganismLeavesTheRunningWorldAlone) {
   TieFirst(1, 2, 0);
   BinaryIO::Writer w;
   HDRoutines::WriteOrganismFile(w, 1);
-  const std::vector<std::uint8_t> organism = w.Data();
+  const std::vector<std::uint8_t> organism = WithoutResumeItem(w.Data());
 
   EmptyWorld();
   RobotRecord& resident = Bare(1, 5000, 5000);
@@ -926,5 +1141,165 @@ TEST_F(LoadedRobotRules, AnInsertedOrganismLeavesTheRunningWorldAlone) {
   EXPECT_EQ(RobotTable[2].SeenIndex, 3);
 }
 
-}  // namespace
+// A shot that hit in the last cycle is removed at the start of the next shot
+// update. On file it is a free slot, so that a reader without the resume item never
+// lets it hit again; with the item it is back for its last turn, and goes.
+TEST_F(LoadedRobotRules, AShotThatHasHitIsAFreeSlotOnFileAndNeverHitsAgain) {
+  LiveSettings.Brownian = 0;
+  Bare(1, 1000, 1000);
+  Bare(2, 1300, 1000);
+  auto shotAt = [](int slot, float x, std::int16_t flash) {
+    ShotRecord& s = ShotTable[slot];
+    s = ShotRecord{};
+    s.Exist = -1;
+    s.Flash = flash;
+    s.ShotType = ShotKind::Energy;
+    s.Parent = 1;
+    s.Pos = s.OldPos = Common::VecMake(x, 1000);
+    s.Range = 10;
+    s.Nrg = 400;
+    s.Value = 400;
+  };
+  shotAt(3, 1300, -1);  // inside robot 2, where it hit
+  shotAt(4, 5000, 0);   // still flying, far from everyone
+  BinaryIO::Writer w;
+  HDRoutines::WriteSimFile(w);
+  const std::vector<std::uint8_t> full = w.Data();
 
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> file;
+    std::int16_t hitExists;
+  };
+  for (const Case& c : {Case{"read without the resume item", WithoutResumeItem(full), 0},
+                        Case{"read with the resume item", full, -1}}) {
+    SCOPED_TRACE(c.what);
+    EmptyWorld();
+    BinaryIO::Reader r(c.file);
+    HDRoutines::ReadSimFile(r);
+    EXPECT_EQ(ShotTable[3].Exist, c.hitExists);
+    EXPECT_EQ(ShotTable[3].Flash, c.hitExists);
+    EXPECT_EQ(ShotTable[4].Exist, -1);
+    const float nrg = RobotTable[2].Nrg;
+    Shots_Module::StepShots();
+    EXPECT_EQ(RobotTable[2].Nrg, nrg) << "the shot hit again";
+    EXPECT_EQ(ShotTable[3].Exist, 0);
+    EXPECT_EQ(ShotTable[4].Exist, -1);
+  }
+}
+
+// The resume item is taken whole or not at all. One that is cut, damaged, left
+// behind by a shorter file written over a longer one, of a layout this program
+// cannot use, or holding values no world holds, is passed over: the file loads as
+// one without it. What a later version appends after the item is passed over too.
+TEST_F(LoadedRobotRules, AResumeItemThatIsDamagedOrStaleIsPassedOver) {
+  Bare(1, 1000, 1000);
+  Bare(2, 1300, 1000);
+  TieFirst(1, 2, 0);
+  for (int s : {1, 2}) {
+    RobotTable[s].Ties[1].Spring = 0.0375f;
+    RobotTable[s].Ties[1].NaturalLength = 420;
+    RobotTable[s].Ties[1].TieType = BoneTie;
+  }
+  RobotRecord& a = RobotTable[1];
+  a.Paralyzed = -1;
+  a.ParalysisCycles = 12;
+  a.VLoc = 5;
+  a.VenVal = 7;
+  a.DecayCounter = 2;
+  a.NextPointCycle = 321;
+  EnergyHistory[4] = 777;
+  auto save = [] {
+    BinaryIO::Writer w;
+    HDRoutines::WriteSimFile(w);
+    return w.Data();
+  };
+  const std::vector<std::uint8_t> full = save();
+  const std::vector<std::uint8_t> bare = WithoutResumeItem(full);
+  const std::size_t item = bare.size();
+  // The same world a little later: the robot record's part of the file keeps its
+  // length.
+  RobotTable[1].Pos.X = 1010;
+  const std::vector<std::uint8_t> laterBare = WithoutResumeItem(save());
+
+  // What a load leaves of the world.
+  struct Loaded {
+    std::vector<RobotRecord> robots;
+    std::vector<ShotRecord> shots;
+    std::array<std::int32_t, EnergyHistorySize> energy;
+    bool operator==(const Loaded&) const = default;
+  };
+  auto load = [](const std::vector<std::uint8_t>& file) {
+    EmptyWorld();
+    EnergyHistory = {};
+    BinaryIO::Reader r(file);
+    HDRoutines::ReadSimFile(r);
+    return Loaded{{RobotTable.begin(), RobotTable.begin() + 3}, ShotTable, EnergyHistory};
+  };
+  const Loaded withItem = load(full);
+  const Loaded without = load(bare);
+  const Loaded later = load(laterBare);
+  ASSERT_FALSE(withItem == without);
+  EXPECT_EQ(withItem.robots[1].Ties[1].Spring, 0.0375f);
+  EXPECT_EQ(withItem.robots[1].VLoc, 5);
+  EXPECT_EQ(withItem.energy[4], 777);
+
+  auto edited = [&full](const std::function<void(std::vector<std::uint8_t>&)>& edit) {
+    std::vector<std::uint8_t> file = full;
+    edit(file);
+    return file;
+  };
+  // The item's checksum made right again after an edit.
+  auto resealed = [](std::vector<std::uint8_t>& file) {
+    const std::uint32_t crc = ResumeItem::Crc32(std::span(file).first(file.size() - 4));
+    for (int i = 0; i < 4; ++i) file[file.size() - 4 + i] = static_cast<std::uint8_t>(crc >> (8 * i));
+  };
+  constexpr std::size_t kFirstBlock = 8 + 2 + 4 + 2 + 2;  // tag, version, length, count, block size
+  constexpr std::size_t kVLoc = 10 * 14 + 4 + 2 + 4 * 4 + 2 + 4;  // in a robot block
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> file;
+    const Loaded& expected;
+  };
+  const Case cases[] = {
+      {"cut by one byte", Head(full, full.size() - 1), without},
+      {"cut inside the robots", Head(full, item + 40), without},
+      {"only the tag", Head(full, item + 8), without},
+      {"a byte changed", edited([&](auto& f) { f[item + kFirstBlock + 3] ^= 0x40; }), without},
+      {"another tag", edited([&](auto& f) { f[item] = 'W'; }), without},
+      {"version 0", edited([&](auto& f) { f[item + 8] = 0; resealed(f); }), without},
+      {"a forced cell outside the memory",
+       edited([&](auto& f) { f[item + kFirstBlock + kVLoc + 1] = 0x20; resealed(f); }), without},
+      {"left behind by a later save without it",
+       [&] {
+         std::vector<std::uint8_t> f = laterBare;
+         f.insert(f.end(), full.begin() + static_cast<std::ptrdiff_t>(item), full.end());
+         return f;
+       }(),
+       later},
+      {"followed by more", edited([](auto& f) { f.insert(f.end(), {1, 2, 3, 4, 5}); }), withItem},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_TRUE(load(c.file) == c.expected);
+  }
+
+  // An organism file likewise.
+  BinaryIO::Writer w;
+  EmptyWorld();
+  Bare(1, 1000, 1000).Paralyzed = -1;
+  RobotTable[1].ParalysisCycles = 9;
+  RobotTable[1].MemoryCells[837] = 4;  // paralyzed, as a file without the item gives it
+  HDRoutines::WriteOrganismFile(w, 1);
+  const std::vector<std::uint8_t> organism = w.Data();
+  for (const bool cut : {false, true}) {
+    SCOPED_TRACE(cut ? "organism, item cut" : "organism");
+    EmptyWorld();
+    const std::vector<std::uint8_t> file = cut ? Head(organism, organism.size() - 2) : organism;
+    BinaryIO::Reader r(file);
+    ASSERT_EQ(HDRoutines::ReadOrganismFile(r, -1, -1), 1);
+    EXPECT_EQ(RobotTable[1].ParalysisCycles, cut ? 4 : 9);
+  }
+}
+
+}  // namespace

@@ -8,9 +8,11 @@
 #include "dna/NeoMutations.h"
 #include "settings/Scripts.h"
 #include "settings/SettingsRecord.h"
+#include "storage/ResumeItem.h"
 #include "storage/SettingsFile.h"
 #include "app/Forms.h"
 #include "app/Host.h"
+#include "world/Master.h"
 #include "world/Obstacles.h"
 #include "world/Pending.h"
 #include "world/Robots.h"
@@ -25,9 +27,21 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace storagetest {
+
+// A simulation or organism file as a writer that does not know the resume item
+// writes it: cut where the item's tag begins.
+inline std::vector<std::uint8_t> WithoutResumeItem(std::vector<std::uint8_t> file) {
+  const std::string_view tag(ResumeItem::Tag, 8);
+  const std::string_view bytes(reinterpret_cast<const char*>(file.data()), file.size());
+  const std::size_t at = bytes.rfind(tag);
+  EXPECT_NE(at, std::string_view::npos) << "the file has no resume item";
+  if (at != std::string_view::npos) file.resize(at);
+  return file;
+}
 
 // Everything a simulation, organism or settings file can change.
 struct WorldSnapshot {
@@ -43,9 +57,16 @@ struct WorldSnapshot {
   std::int32_t shotCapacity = ShotCapacity;
   std::int32_t nextShot = NextShotSlot;
   std::array<ScriptRecord, ScriptTableSize> scripts = ScriptTable;
+  // The cycle driver's memory, which a simulation file's resume item sets.
+  std::array<std::int32_t, EnergyHistorySize> energy = EnergyHistory;
+  std::int16_t energyIndex = EnergyHistoryIndex;
+  std::array<std::int16_t, PopulationHistorySize + 1> population = PopulationHistory;
+  std::int16_t costCountdown = CostCountdown;
+  std::int16_t costsSuspended = CostsSuspended;
 
   bool operator==(const WorldSnapshot& o) const {
-    return robots == o.robots && highest == o.highest && live == o.live && edit == o.edit &&
+    return robots == o.robots && highest == o.highest && live == o.live && edit == o.edit && energy == o.energy && energyIndex == o.energyIndex &&
+           population == o.population && costCountdown == o.costCountdown && costsSuspended == o.costsSuspended &&
            teleporters == o.teleporters && teleporterCount == o.teleporterCount && obstacles == o.obstacles &&
            obstacleCount == o.obstacleCount && shots == o.shots && shotCapacity == o.shotCapacity &&
            nextShot == o.nextShot && scripts == o.scripts;
@@ -85,6 +106,11 @@ struct WorldSnapshot {
     ShotCapacity = shotCapacity;
     NextShotSlot = nextShot;
     ScriptTable = scripts;
+    EnergyHistory = energy;
+    EnergyHistoryIndex = energyIndex;
+    PopulationHistory = population;
+    CostCountdown = costCountdown;
+    CostsSuspended = costsSuspended;
   }
 };
 
