@@ -4,6 +4,7 @@
 #include "app/Form1.h"
 #include "app/MDIForm1.h"
 #include "net/F1Mode.h"
+#include "net/gui/LeagueForm.h"
 #include "settings/SettingsRecord.h"
 #include "storage/Database.h"
 #include "world/Numbers.h"
@@ -129,6 +130,22 @@ void Services::ShowDaytime(bool day) { window_->ShowDaytime(day); }
 
 void Services::RefreshContestWindow() {
   if (window_->Contest()) window_->Contest()->Refresh();
+}
+
+void Services::ShowLeagueWindow() {
+  if (window_->League()) window_->League()->ShowWindow();
+}
+
+void Services::HideLeagueWindow() {
+  if (window_->League()) window_->League()->hide();
+}
+
+void Services::RefreshLeagueList() {
+  if (window_->League()) window_->League()->Render();
+}
+
+void Services::ClearLeagueHighlights() {
+  if (window_->League()) window_->League()->Render();
 }
 
 void Services::ShowArena() { window_->ShowArena(); }

@@ -2,13 +2,13 @@
 
 #include "net/F1Mode.h"
 #include "net/IntOpts.h"
+#include "net/LeagueForm.h"
 #include "settings/SettingsRecord.h"
 #include "storage/Database.h"
 #include "world/Form1.h"
 #include "world/Forms.h"
 #include "world/Host.h"
 #include "world/Numbers.h"
-#include "world/Pending.h"
 #include "world/localizzazione.h"
 
 #include <algorithm>
@@ -151,7 +151,7 @@ bool StartNew_Click(const DialogBoxes& boxes) {
     F1Mode::LeagueOn = -1;
     F1Mode::BuildChallengers();
     F1Mode::StartLeague();
-    host.RefreshLeagueList();
+    LeagueForm::F1ChallengeOption_Click();
   }
   if (Form1::Active) host.EnableTimer(Host::Services::Timer::Seconds, true);
 

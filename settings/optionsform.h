@@ -19,6 +19,11 @@ namespace optionsform {
 // -1 after "Cancel", 0 after "Change" or "Start new".
 inline std::int16_t Canc = 0;
 
+// The text of the dialog's "League Name" box. No settings file holds it: it keeps
+// what was typed (or set by a league button) while the program runs, and the
+// league reads it when it starts.
+inline std::string Leaguename;
+
 // The texts of the dialog's boxes that the two buttons read.
 struct DialogBoxes {
   std::string AutoSimTxt;
