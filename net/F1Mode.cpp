@@ -332,6 +332,10 @@ void EndLeague() {
   host.HideLeagueWindow();
   ContestWindow.Visible = false;
   Refresh();
+  // A league that ends while a match is set up leaves a free place as the last
+  // species; a simulation started from these settings must not look for its file.
+  while (LiveSettings.SpeciesCount > 1 && LeagueEntryIsFree(LiveSettings.Specie[LiveSettings.SpeciesCount - 1]))
+    --LiveSettings.SpeciesCount;
 }
 
 // Both ends of a challenger's scan settle within one walk round the queue head

@@ -64,6 +64,10 @@ TEST_F(LeagueTest, ALeagueThatEndsWhileItsFirstMatchIsSetUpIsNotSetUpAgain) {
   EXPECT_EQ(F1Mode::LeagueOn, 0);
   EXPECT_EQ(Rank(0), "A.txt");
   EXPECT_TRUE(F1Mode::LeagueEntryIsFree(F1Mode::LeagueTable[1]));
+  // The simulation "Start new" goes on to start has A and no nameless defender.
+  EXPECT_EQ(LiveSettings.SpeciesCount, 2);
+  EXPECT_EQ(Challenger(), "A.txt");
+  EXPECT_EQ(TmpOtps.SpeciesCount, 2);
   int saves = 0;
   for (const std::string& q : host.questions) saves += q.find("Save league file?") != std::string::npos;
   EXPECT_EQ(saves, 1);

@@ -36,6 +36,10 @@ QLabel* NameLabel(QWidget* parent, int points) {
   pal.setColor(QPalette::Window, Highlight);
   l->setPalette(pal);
   l->setAutoFillBackground(false);
+  // Every rank keeps its place in the three columns while others are hidden.
+  QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  policy.setRetainSizeWhenHidden(true);
+  l->setSizePolicy(policy);
   return l;
 }
 
@@ -87,7 +91,7 @@ LeagueForm::LeagueForm(QWidget* owner, std::function<void()> startNew)
 
   auto* grid = new QGridLayout;
   grid->setHorizontalSpacing(6);
-  grid->setVerticalSpacing(2);
+  grid->setVerticalSpacing(12);
   for (int a = 0; a < ::LeagueForm::NameLabels; ++a) {
     const int column = a / 10;
     const int row = a % 10;
@@ -102,7 +106,9 @@ LeagueForm::LeagueForm(QWidget* owner, std::function<void()> startNew)
     grid->addWidget(name, row, column * 2 + 1);
   }
   for (int c = 0; c < 3; ++c) grid->setColumnStretch(c * 2 + 1, 1);
-  box->addLayout(grid, 1);
+  box->addSpacing(10);
+  box->addLayout(grid);
+  box->addStretch(1);
 
   auto* bottom = new QHBoxLayout;
   QLabel* label1 = NameLabel(this, 9);
@@ -152,8 +158,6 @@ void LeagueForm::paintEvent(QPaintEvent*) {
   sky.setColorAt(0.6, QColor(0x10, 0x14, 0x28));
   sky.setColorAt(1, QColor(0x28, 0x12, 0x08));
   p.fillRect(rect(), sky);
-  p.setPen(QColor(0xFF, 0xE0, 0xC0, 28));
-  for (int x = 0; x < width(); x += 24) p.drawLine(x, height(), width() / 2, height() / 3);
 }
 
 }  // namespace gui

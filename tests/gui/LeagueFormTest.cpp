@@ -14,10 +14,9 @@
 #include "world/Robots.h"
 
 #include "tests/ProgramTestWorld.h"
+#include "tests/gui/GuiTestSupport.h"
 
 #include <QAction>
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -27,33 +26,18 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
-#include <random>
 #include <string>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-bool RunUntil(const std::function<bool()>& done, int ms = 10000) {
-  QElapsedTimer t;
-  t.start();
-  while (!done()) {
-    if (t.elapsed() > ms) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-  return true;
-}
+using guitest::RunUntil;
 
 class LeagueFormGuiTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::random_device seed;
-    home_ = fs::temp_directory_path() / ("vivarix-league-" + std::to_string(seed()));
-    fs::create_directories(home_ / "robots");
-    fs::create_directories(home_ / "settings");
-    for (const auto& e : fs::directory_iterator(fs::path(VIVARIX_SOURCE_DIR) / "robots"))
-      fs::copy_file(e.path(), home_ / "robots" / e.path().filename());
-    qputenv("VIVARIX_HOME", QByteArray::fromStdString(home_.string()));
+    home_ = guitest::MakeHome("vivarix-league-");
     gui::Services::Shown.clear();
     gui::Services::AutoAnswer = [](const gui::Services::Dialog&) { return Host::Answer::Yes; };
     gui::Services::EndProcessHook = [](int) {};
