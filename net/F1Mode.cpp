@@ -484,7 +484,7 @@ void NextLeagueMatch() {
 
 void LeagueRoundDone() {
   if (!LeagueEntryIsFree(ChallengerTable[1])) {
-    for (int i = 0; i < LeagueRanks; ++i) ChallengerTable[static_cast<std::size_t>(i)] = ChallengerTable[static_cast<std::size_t>(i + 1)];
+    for (std::size_t i = 0; i < LeagueRanks; ++i) ChallengerTable[i] = ChallengerTable[i + 1];
     ChallengerTable[LeagueRanks - 1].Name.clear();
   } else {
     EndLeague();
@@ -511,7 +511,7 @@ void LeagueMove(const std::string& winnerKey) {
     --DefenderIndex;
   } else if (defenderInRange && ChallengerIndex > 0 && ChallengerIndex < LeagueTableSize &&
              won(LeagueTable[static_cast<std::size_t>(ChallengerIndex)])) {
-    std::swap(LeagueTable[static_cast<std::size_t>(ChallengerIndex)], LeagueTable[static_cast<std::size_t>(DefenderIndex)]);
+    std::swap(LeagueEntry(ChallengerIndex), LeagueEntry(DefenderIndex));
     ChallengerIndex = DefenderIndex;
     --DefenderIndex;
   } else if (ChallengerIndex == 0) {

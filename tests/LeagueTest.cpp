@@ -76,7 +76,7 @@ TEST_F(LeagueTest, ALeagueThatEndsWhileItsFirstMatchIsSetUpIsNotSetUpAgain) {
 }
 
 TEST_F(LeagueTest, AFullLeagueDropsTheDisplacedEntrantWhenItsConquerorLoses) {
-  for (int k = 0; k < 30; ++k) F1Mode::LeagueTable[static_cast<std::size_t>(k)] = Bot("E" + std::to_string(k + 1) + ".txt");
+  for (std::size_t k = 0; k < 30; ++k) F1Mode::LeagueTable[k] = Bot("E" + std::to_string(k + 1) + ".txt");
   F1Mode::ChallengerTable[0] = Bot("X.txt");
   F1Mode::ChallengerTable[1] = Bot("Y.txt");
   F1Mode::LeagueOn = -1;
