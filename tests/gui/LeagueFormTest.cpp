@@ -162,6 +162,11 @@ TEST_F(LeagueFormGuiTest, SaveWritesTheLeagueAndResetReloadsIt) {
   EXPECT_TRUE(league_->isVisible());
   EXPECT_EQ(league_->Robname(0)->text(), QStringLiteral("Grazer"));
   EXPECT_EQ(league_->Robname(1)->text(), QStringLiteral("Hunter"));
+  // The defender read from the file fights with the DNA of the entrants' folder.
+  EXPECT_EQ(LiveSettings.Specie[2].Path, "&#\\Leagues\\F1league");
+  int hunters = 0;
+  for (int i = 1; i <= HighestRobotSlot; ++i) hunters += RobotTable[i].Exist && RobotTable[i].FName == "Hunter.txt";
+  EXPECT_EQ(hunters, 5);
 }
 
 }  // namespace
