@@ -77,8 +77,8 @@ class Services {
   // The contest window and the main window's contest indicator show the contest
   // state (F1Mode::ContestWindow, MDIForm1::F1Piccy) anew.
   virtual void RefreshContestWindow() {}
-  // The league window: its highlights cleared, its list shown anew (the league or
-  // the challengers, whichever of its buttons is down).
+  // The league window shows its model (LeagueForm::View) anew: after its
+  // highlights were cleared, and after a list was filled.
   virtual void ClearLeagueHighlights() {}
   virtual void RefreshLeagueList() {}
 
@@ -112,8 +112,9 @@ class Services {
   // The graph windows 1..12: whether entry k holds an open window, and feeding it.
   virtual bool GraphWindowOpen(int k) { (void)k; return false; }
   virtual void FeedGraph(int k) { (void)k; }
-  // The league window is made visible.
+  // The league window is made visible, or hidden when its league has finished.
   virtual void ShowLeagueWindow() {}
+  virtual void HideLeagueWindow() {}
   // Ends the process at once (the program closes the database first). Headless it
   // does nothing, so the caller goes on.
   virtual void EndProcess(int code) { (void)code; }

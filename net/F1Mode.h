@@ -9,6 +9,8 @@
 // it. The contest window only renders `ContestWindow` and routes its W buttons to
 // `GiveRoundTo`; it is told to redraw through Host::RefreshContestWindow.
 
+#include "settings/SettingsRecord.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -45,8 +47,21 @@ inline std::int16_t RestartSimOption = 0;  // restart when no ordinary robot is 
 inline std::int32_t RestartCount = 0;      // automatic restarts so far
 inline std::int16_t RestartRequest = 0;    // the main loop returns after this cycle to start anew
 
-// League state that the contest reads and writes (the league itself keeps more).
+// League state. A league is a ranked table of up to 30 entrants (index 0 is
+// rank 1) that the challengers of a queue take on one after another: a challenger
+// starts below the lowest occupied rank and fights the defender above it; each
+// won match lets it take the defender's place and fight the next one up, until
+// it loses or reaches rank 1. A match is an F1 contest between species 1 (the
+// challenger) and 2 (the defender) of LiveSettings.
+constexpr int LeagueTableSize = 31;      // index 30 only takes a 31st line of a league file
+constexpr int ChallengerTableSize = 32;  // the queue, head at index 0
+constexpr int LeagueRanks = 30;          // indices 0..29 are shown, fought over and saved
+
 inline std::int16_t LeagueOn = 0;          // a league runs
+inline std::string LeagueName;             // names the league's files
+inline std::int16_t RerunLeague = 0;       // the league's own entrants are the challengers
+inline std::array<SpeciesRecord, LeagueTableSize> LeagueTable{};
+inline std::array<SpeciesRecord, ChallengerTableSize> ChallengerTable{};
 inline std::int16_t DefenderIndex = 0;     // league table index of the defender
 inline std::int16_t ChallengerIndex = 0;   // >= 0 a league index, v < 0 the queue entry -1 - v
 inline std::int16_t LeagueEyeCount = 0;    // eye references of robot 11 at its last DNA count
@@ -109,5 +124,37 @@ void AppendLeagueGene(std::int16_t slot, std::int32_t& p);
 // What follows a league match that has been decided: the next match is set up and,
 // while the simulation runs, started as a fresh simulation.
 void FinishLeagueMatch();
+
+// The one test of a free place in the league or the queue: no name, or a name
+// that is "EMPTY" before its four-character extension (the league file writes
+// free ranks so). "EMPTYish.txt" is an entrant.
+bool LeagueEntryIsFree(const SpeciesRecord& e);
+
+// The challenger queue from the non-vegetable species of LiveSettings (first 30,
+// mutations off); the live species beyond slot 2 are cleared, since a match
+// uses species 0 to 2 only.
+void BuildChallengers();
+
+// Reads the league named in the settings dialog's box (optionsform::Leaguename)
+// and sets up the first match. When it cannot start (no name, a name that would
+// leave the Leagues folder, a missing file the user does not want made) LeagueOn
+// is cleared and the league window hidden, so the simulation runs as a plain
+// contest.
+void StartLeague();
+
+// Puts the current challenger into live species 1 and the current defender into
+// species 2, passing free places; a challenger that reaches a free place moves
+// into it without a fight. Pumps events while it scans. Ends the league when no
+// match is left to fight.
+void NextLeagueMatch();
+
+// The end of a challenger's run: the queue moves up one, or, with no challenger
+// left, the league ends (paused, the save offered, the windows hidden). TmpOtps
+// then takes LiveSettings whole.
+void LeagueRoundDone();
+
+// The league move after a contest decided for species `winnerKey`: the winner
+// takes the loser's place; then the next match is set up.
+void LeagueMove(const std::string& winnerKey);
 
 }  // namespace F1Mode

@@ -2,14 +2,15 @@
 
 #include "net/F1Mode.h"
 #include "net/IntOpts.h"
+#include "net/LeagueForm.h"
 #include "settings/SettingsRecord.h"
 #include "storage/Database.h"
 #include "app/Form1.h"
 #include "app/Forms.h"
 #include "app/Host.h"
 #include "world/Numbers.h"
-#include "world/Pending.h"
 #include "app/localizzazione.h"
+#include "world/Pending.h"
 
 #include <algorithm>
 #include <exception>
@@ -163,7 +164,7 @@ bool StartNew_Click(const DialogBoxes& boxes) {
     F1Mode::LeagueOn = -1;
     F1Mode::BuildChallengers();
     F1Mode::StartLeague();
-    host.RefreshLeagueList();
+    LeagueForm::F1ChallengeOption_Click();
   }
   if (Form1::Active) host.EnableTimer(Host::Services::Timer::Seconds, true);
 

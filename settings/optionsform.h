@@ -30,6 +30,11 @@ inline bool InternetSettingsKnown = false;
 // dialog is first shown. A file that cannot be read is reported and left alone.
 void LoadInternetSettings();
 
+// The text of the dialog's "League Name" box. No settings file holds it: it keeps
+// what was typed (or set by a league button) while the program runs, and the
+// league reads it when it starts.
+inline std::string Leaguename;
+
 // The texts of the dialog's boxes that the two buttons read.
 struct DialogBoxes {
   std::string AutoSimTxt;

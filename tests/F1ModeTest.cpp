@@ -45,7 +45,12 @@ class F1ModeTest : public ::testing::Test {
   void TearDown() override {
     Host::Install(nullptr);
     ClearWorld();
+    LiveSettings = savedLive;
+    TmpOtps = savedEdit;
+    F1Mode::LeagueOn = 0;
   }
+  SettingsRecord savedLive = LiveSettings;
+  SettingsRecord savedEdit = TmpOtps;
 
   static void ClearWorld() {
     std::fill(RobotTable.begin(), RobotTable.end(), RobotRecord{});
@@ -366,12 +371,27 @@ TEST_F(F1ModeTest, DrawLimitOfAPlainContestMakesNoLeagueMove) {
 }
 
 TEST_F(F1ModeTest, DrawLimitInALeagueHandsTheMatchToTheDefender) {
+  // C challenges D from rank 3; Y waits behind the head of the queue.
+  F1Mode::LeagueTable = {};
+  F1Mode::ChallengerTable = {};
+  F1Mode::LeagueTable[0].Name = "T.txt";
+  F1Mode::LeagueTable[1].Name = "D.txt";
+  F1Mode::LeagueTable[2].Name = "C.txt";
+  F1Mode::ChallengerTable[0].Name = "X.txt";
+  F1Mode::ChallengerTable[1].Name = "Y.txt";
   F1Mode::LeagueOn = -1;
-  F1Mode::DefenderIndex = 12;
-  F1Mode::ChallengerIndex = 13;
+  F1Mode::DefenderIndex = 1;
+  F1Mode::ChallengerIndex = 2;
   DrawPastTheLimit();
-  EXPECT_EQ(F1Mode::DefenderIndex, 29);
-  EXPECT_EQ(F1Mode::ChallengerIndex, -1);
+  // C keeps its place; the next challenger passes the free bottom ranks and
+  // takes rank 4 to fight C.
+  EXPECT_EQ(F1Mode::LeagueTable[1].Name, "D.txt");
+  EXPECT_EQ(F1Mode::LeagueTable[3].Name, "Y.txt");
+  EXPECT_EQ(F1Mode::DefenderIndex, 2);
+  EXPECT_EQ(F1Mode::ChallengerIndex, 3);
+  EXPECT_EQ(LiveSettings.Specie[1].Name, "Y.txt");
+  EXPECT_EQ(LiveSettings.Specie[2].Name, "C.txt");
+  EXPECT_EQ(F1Mode::LeagueOn, -1);
   EXPECT_EQ(F1Mode::ContestNumber, 0);
   EXPECT_EQ(F1Mode::RestartCount, 0);
   EXPECT_EQ(F1Mode::MaxRounds, 5);

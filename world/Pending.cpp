@@ -7,13 +7,6 @@
 
 #include <limits>
 
-namespace F1Mode {
-void LeagueRoundDone() {}
-void NextLeagueMatch() {}
-void LeagueMove(const std::string&) {}
-void BuildChallengers() {}
-void StartLeague() {}
-}  // namespace F1Mode
 
 namespace IntOpts {
 std::string OrganismFileName() { return {}; }

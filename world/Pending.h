@@ -11,17 +11,6 @@
 #include <string>
 #include <vector>
 
-namespace F1Mode {
-// Leagues: the end of a challenger's run, the set-up of the next match, and the
-// league move after a contest decided for the species `winnerKey`.
-void LeagueRoundDone();
-void NextLeagueMatch();
-void LeagueMove(const std::string& winnerKey);
-// A league started on a new simulation: the challengers gathered, the first match
-// set up.
-void BuildChallengers();
-void StartLeague();
-}  // namespace F1Mode
 
 namespace IntOpts {
 // The internet exchange.

@@ -6,6 +6,7 @@
 #include "app/gui/Services.h"
 #include "app/gui/localizzazione.h"
 #include "dna/DNAExecution.h"
+#include "net/gui/LeagueForm.h"
 #include "settings/SettingsRecord.h"
 #include "settings/optionsform.h"
 #include "storage/Database.h"
@@ -67,6 +68,12 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
 
   info_ = new InfoForm(this);
   contest_ = new Contest_Form(this, [this](std::function<void()> c) { Command(std::move(c)); });
+  // The league window's Reset runs "Start new" on the settings as they stand.
+  league_ = new LeagueForm(this, [this] {
+    Command([this] {
+      if (optionsform::StartNew_Click(optionsform::BoxesFromSettings(TmpOtps))) WakeLoop();
+    });
+  });
 
   status_ = new QLabel(this);
   statusBar()->addWidget(status_, 1);

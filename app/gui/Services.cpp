@@ -4,6 +4,7 @@
 #include "app/gui/Form1.h"
 #include "app/gui/MDIForm1.h"
 #include "net/F1Mode.h"
+#include "net/gui/LeagueForm.h"
 #include "settings/SettingsRecord.h"
 #include "storage/Database.h"
 #include "storage/stringops.h"
@@ -130,6 +131,22 @@ void Services::ShowDaytime(bool day) { window_->ShowDaytime(day); }
 
 void Services::RefreshContestWindow() {
   if (window_->Contest()) window_->Contest()->Refresh();
+}
+
+void Services::ShowLeagueWindow() {
+  if (window_->League()) window_->League()->ShowWindow();
+}
+
+void Services::HideLeagueWindow() {
+  if (window_->League()) window_->League()->hide();
+}
+
+void Services::RefreshLeagueList() {
+  if (window_->League()) window_->League()->Render();
+}
+
+void Services::ClearLeagueHighlights() {
+  if (window_->League()) window_->League()->Render();
 }
 
 void Services::ShowArena() { window_->ShowArena(); }

@@ -57,6 +57,10 @@ class Services : public Host::Services {
   void ArenaLine(double x1, double y1, double x2, double y2, int color);
   void ShowDaytime(bool day);
   void RefreshContestWindow() override;
+  void ShowLeagueWindow() override;
+  void HideLeagueWindow() override;
+  void RefreshLeagueList() override;
+  void ClearLeagueHighlights() override;
   void ShowArena() override;
   void Redraw() override;
   void LoadBackground() override;
