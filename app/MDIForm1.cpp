@@ -11,6 +11,7 @@
 #include "storage/Database.h"
 #include "storage/HDRoutines.h"
 #include "storage/stringops.h"
+#include "tools/gui/GraphWindows.h"
 #include "world/Form1.h"
 #include "world/Forms.h"
 #include "world/MDIForm1.h"
@@ -67,6 +68,7 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
 
   info_ = new InfoForm(this);
   contest_ = new Contest_Form(this, [this](std::function<void()> c) { Command(std::move(c)); });
+  graphs_ = new GraphWindows(this, [this](std::function<void()> c) { Command(std::move(c)); });
 
   status_ = new QLabel(this);
   statusBar()->addWidget(status_, 1);
@@ -149,6 +151,12 @@ void MDIForm1::BuildMenus() {
       arena_->Redraw();
     });
   }
+
+  // --- Graphs (until the final main menu and the toolbar's graph drop-down take
+  // these actions over): the twelve graphs, a separator, "Reset all graphs".
+  QMenu* graphs = view->addMenu(QStringLiteral("Graphs"));
+  for (QAction* a : graphs_->MenuActions()) graphs->addAction(a);
+  // --- end of Graphs
 }
 
 void MDIForm1::BuildToolBar() {

@@ -6,6 +6,7 @@
 #include "net/F1Mode.h"
 #include "settings/SettingsRecord.h"
 #include "storage/Database.h"
+#include "tools/gui/GraphWindows.h"
 #include "world/Numbers.h"
 #include "world/localizzazione.h"
 
@@ -176,6 +177,12 @@ void Services::Infos(float cyclesPerSecond, int objects, int bots, int vegs, lon
 }
 
 void Services::EnableTimer(Timer timer, bool on) { window_->EnableTimer(timer == Timer::Seconds, on); }
+
+bool Services::GraphWindowOpen(int k) { return window_->Graphs() && window_->Graphs()->Exists(k); }
+
+void Services::FeedGraph(int k) {
+  if (window_->Graphs()) window_->Graphs()->FeedGraph(k);
+}
 
 void Services::EndProcess(int code) {
   if (EndProcessHook) {
