@@ -100,12 +100,18 @@ void grafico::RenderPlot() {
   line.reserve(::grafico::DrawnPoints);
   for (int i = 0; i < plan.SeriesCount; ++i) {
     const ::grafico::SeriesPlot& s = plan.Series[static_cast<std::size_t>(i)];
+    line.clear();
+    for (const ::grafico::Point& pt : s.Line) line.append(ToPixels(pt.X, pt.Y));
+    // The series' colours are light (no component below 100); a faint dark edge
+    // keeps them apart from the white frame.
+    QPen edge(QColor(0, 0, 0, 70), 3.0);
+    edge.setJoinStyle(Qt::RoundJoin);
+    p.setPen(edge);
+    p.drawPolyline(line);
     QPen pen(Color(s.Color), 1.5);
     pen.setJoinStyle(Qt::RoundJoin);
     p.setPen(pen);
     p.drawPoint(ToPixels(s.Dot.X, s.Dot.Y));
-    line.clear();
-    for (const ::grafico::Point& pt : s.Line) line.append(ToPixels(pt.X, pt.Y));
     p.drawPolyline(line);
   }
 }
