@@ -184,6 +184,10 @@ void Services::FeedGraph(int k) {
   if (window_->Graphs()) window_->Graphs()->FeedGraph(k);
 }
 
+void Services::FeedGraphs(std::span<const int> graphs) {
+  if (window_->Graphs()) window_->Graphs()->FeedGraphs(graphs);
+}
+
 void Services::EndProcess(int code) {
   if (EndProcessHook) {
     EndProcessHook(code);

@@ -69,6 +69,7 @@ class Services : public Host::Services {
   void EnableTimer(Timer timer, bool on) override;
   bool GraphWindowOpen(int k) override;
   void FeedGraph(int k) override;
+  void FeedGraphs(std::span<const int> graphs) override;
   void EndProcess(int code) override;
 
  private:

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -284,6 +285,57 @@ TEST_F(GraphStatsTest, AFeedReachesOnlyItsGraphAndStoresEveryValueBeforeAnyPoint
   Form1::ResetGraphs();
   EXPECT_EQ(Form1::GraphWindows[1]->SeriesCount, 0);
   EXPECT_EQ(Form1::GraphWindows[5]->GraphWritePos, 0);
+}
+
+TEST_F(GraphStatsTest, TheMainLoopsFeedOfSeveralGraphsIsTheirSingleFeedsInTurn) {
+  LiveSettings.Costs[CostIndex::CostMultiplier] = 1.234567f;
+  for (int i = 0; i < 40; ++i) {
+    RobotRecord& r = Robot(i % 3 == 0 ? "Grazer.txt" : i % 3 == 1 ? "Clover.txt" : "Corpse");
+    r.Nrg = static_cast<float>(17 * i % 101) + 0.3f;
+    r.Body = static_cast<float>(i);
+    r.Age = 37 * i;
+    r.SubSpecies = static_cast<std::int16_t>(i % 4);
+    r.NewMutations = static_cast<std::int16_t>(i % 5);
+  }
+  // Every new series draws its colour; a generator that counts shows their order.
+  struct Snapshot {
+    std::vector<std::string> names;
+    std::vector<float> values;
+    std::vector<std::int32_t> colors;
+    bool operator==(const Snapshot&) const = default;
+  };
+  auto feedTwice = [](const std::function<void()>& feed) {
+    Form1::GraphWindows = {};
+    Form1::InternetGraphNames = {};
+    InternetSpeciesCount = 0;
+    int draws = 0;
+    Common::SetUniformSource([&draws] { return static_cast<float>(draws++ % 97) / 97.0f; });
+    for (int k = 1; k <= Form1::GraphCount; ++k) Form1::EnsureGraph(k);
+    feed();
+    feed();
+    std::vector<Snapshot> shots;
+    for (int k = 1; k <= Form1::GraphCount; ++k) {
+      const grafico::GraphStore& g = *Form1::GraphWindows[k];
+      Snapshot s;
+      for (int i = 0; i < g.SeriesCount; ++i) {
+        s.names.push_back(g.SeriesNames[i]);
+        s.values.push_back(g.LatestValue(i));
+        s.colors.push_back(g.SeriesColors[i]);
+      }
+      shots.push_back(s);
+    }
+    return shots;
+  };
+  const std::vector<int> open = {1, 2, 3, 5, 8, 9, 10, 11, 12};
+  const auto single = feedTwice([&open] {
+    for (int k : open) Form1::FeedGraph(k);
+  });
+  const auto together = feedTwice([&open] { Form1::FeedGraphs(open); });
+  ASSERT_EQ(single.size(), together.size());
+  for (std::size_t k = 0; k < single.size(); ++k) EXPECT_TRUE(single[k] == together[k]) << "graph " << k + 1;
+  EXPECT_FLOAT_EQ(together[9].values[0], 1.2346f) << "graph 10 as computed alone";
+  EXPECT_FALSE(together[0].names.empty());
+  EXPECT_TRUE(together[3].names.empty()) << "graph 4 was not fed";
 }
 
 TEST_F(GraphStatsTest, OpeningAGraphAgainKeepsItsHistory) {

@@ -94,20 +94,35 @@ struct PassColumns {
   }
 };
 
-PassColumns ColumnsFor(int n) {
-  const auto need = [n](int g) { return n == 0 || n == g; };
+// The graphs a computation is for. The all-graphs computation rounds graphs 9 and
+// 10 as a graph computed alone does not; a set of graphs is computed as each alone.
+struct Selection {
+  std::bitset<GraphCount + 1> graphs;
+  bool all = false;
+  bool Has(int g) const { return all || graphs.test(static_cast<std::size_t>(g)); }
+  bool Single() const { return !all; }
+};
+
+Selection Select(int n) {
+  Selection s;
+  if (n == 0) s.all = true;
+  else if (n >= 1 && n <= GraphCount) s.graphs.set(static_cast<std::size_t>(n));
+  return s;
+}
+
+PassColumns ColumnsFor(const Selection& s) {
   PassColumns c;
-  c.count = n == 0 || (n >= Count && n <= MutationsPerLength);
-  c.mutations = need(Mutations);
-  c.age = need(Age);
-  c.offspring = need(Offspring);
-  c.energy = need(Energy);
-  c.dnaLength = need(DnaLength);
-  c.conditions = need(Conditions);
-  c.mutationsPerLength = need(MutationsPerLength);
-  c.totalEnergy = need(TotalEnergy);
-  c.roundTotalEnergy = n == 0;
-  c.diversity = need(Diversity);
+  for (int g = Count; g <= MutationsPerLength; ++g) c.count = c.count || s.Has(g);
+  c.mutations = s.Has(Mutations);
+  c.age = s.Has(Age);
+  c.offspring = s.Has(Offspring);
+  c.energy = s.Has(Energy);
+  c.dnaLength = s.Has(DnaLength);
+  c.conditions = s.Has(Conditions);
+  c.mutationsPerLength = s.Has(MutationsPerLength);
+  c.totalEnergy = s.Has(TotalEnergy);
+  c.roundTotalEnergy = s.all;
+  c.diversity = s.Has(Diversity);
   return c;
 }
 
@@ -199,39 +214,30 @@ std::string GraphTitle(int n) {
   return {};
 }
 
-void CalcGraphStats(GraphStatistics& stats, int n) {
-  const PassColumns columns = ColumnsFor(n);
+namespace {
+
+void Calc(GraphStatistics& stats, const Selection& sel) {
+  const PassColumns columns = ColumnsFor(sel);
   if (columns.Any()) RobotPass(stats, columns);
   const int names = Flex::NameCount(stats.Names);
   for (int g = Mutations; g <= MutationsPerLength; ++g) {
-    if (n != 0 && n != g) continue;
+    if (!sel.Has(g)) continue;
     for (int r = 1; r <= names; ++r) {
       Row& v = stats.Values[static_cast<std::size_t>(r)];
       if (v[Count] != 0) v[g] = static_cast<float>(RoundTo(double{v[g]} / v[Count], 10));
     }
   }
-  if (n == 0 || n == AutoCost) CostStats(stats, n == AutoCost);
-  if (n == 0 || n == Internet) InternetStats(stats);
+  if (sel.Has(AutoCost)) CostStats(stats, sel.Single());
+  if (sel.Has(Internet)) InternetStats(stats);
 }
 
-grafico::GraphStore* EnsureGraph(int n) {
-  if (n < 1 || n > GraphCount) return nullptr;
-  auto& entry = GraphWindows[static_cast<std::size_t>(n)];
-  if (!entry) {
-    entry = std::make_unique<grafico::GraphStore>();
-    entry->ResetGraph();
-  }
-  return entry.get();
-}
-
-void FeedGraph(int n) {
-  if (n < 0 || n > GraphCount) return;
+// Feeds the selected graphs in increasing order from one computation.
+void Feed(const Selection& sel) {
   GraphStatistics stats;
-  CalcGraphStats(stats, n);
-  const int first = n == 0 ? 1 : n;
-  const int last = n == 0 ? GraphCount : n;
+  Calc(stats, sel);
   const int names = Flex::NameCount(stats.Names);
-  for (int k = first; k <= last; ++k) {
+  for (int k = 1; k <= GraphCount; ++k) {
+    if (!sel.Has(k)) continue;
     if (k == Internet) RefreshInternetPopulations();
     grafico::GraphStore* graph = GraphWindows[static_cast<std::size_t>(k)].get();
     if (!graph) continue;
@@ -245,8 +251,35 @@ void FeedGraph(int n) {
     }
   }
   // Every value of the feed is in before any window moves on.
-  for (int k = first; k <= last; ++k)
-    if (grafico::GraphStore* graph = GraphWindows[static_cast<std::size_t>(k)].get()) graph->NewPoints();
+  for (int k = 1; k <= GraphCount; ++k)
+    if (sel.Has(k))
+      if (grafico::GraphStore* graph = GraphWindows[static_cast<std::size_t>(k)].get()) graph->NewPoints();
+}
+
+}  // namespace
+
+void CalcGraphStats(GraphStatistics& stats, int n) { Calc(stats, Select(n)); }
+
+grafico::GraphStore* EnsureGraph(int n) {
+  if (n < 1 || n > GraphCount) return nullptr;
+  auto& entry = GraphWindows[static_cast<std::size_t>(n)];
+  if (!entry) {
+    entry = std::make_unique<grafico::GraphStore>();
+    entry->ResetGraph();
+  }
+  return entry.get();
+}
+
+void FeedGraph(int n) {
+  if (n < 0 || n > GraphCount) return;
+  Feed(Select(n));
+}
+
+void FeedGraphs(std::span<const int> graphs) {
+  Selection sel;
+  for (int k : graphs)
+    if (k >= 1 && k <= GraphCount) sel.graphs.set(static_cast<std::size_t>(k));
+  if (sel.graphs.any()) Feed(sel);
 }
 
 void ResetGraphs() {

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 namespace Form1 {
@@ -72,6 +73,11 @@ grafico::GraphStore* EnsureGraph(int n);
 // feed, with or without a graph 12) writes the own population file and reads every
 // population file afresh after its figures are taken, so it lags one feed.
 void FeedGraph(int n);
+
+// The graphs `graphs` fed in increasing order, each as FeedGraph would feed it
+// alone, from one look at the robot table: what the main loop does every graph
+// interval. Numbers outside 1..12 are left out.
+void FeedGraphs(std::span<const int> graphs);
 
 // Empties every graph that has data.
 void ResetGraphs();

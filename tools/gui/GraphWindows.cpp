@@ -60,6 +60,12 @@ void GraphWindows::FeedGraph(int n) {
   }
 }
 
+void GraphWindows::FeedGraphs(std::span<const int> graphs) {
+  ::Form1::FeedGraphs(graphs);
+  for (int k : graphs)
+    if (grafico* w = Window(k)) w->Refresh();
+}
+
 void GraphWindows::ResetAllGraphs() {
   if (Host::Get().Ask(::Form1::ResetGraphsQuestion, {}, Host::Answer::Cancel) != Host::Answer::Ok) return;
   ResetGraphs();

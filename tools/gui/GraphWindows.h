@@ -10,6 +10,7 @@
 
 #include <array>
 #include <functional>
+#include <span>
 
 class QAction;
 class QWidget;
@@ -34,6 +35,8 @@ class GraphWindows : public QObject {
   // Form1.FeedGraph: a point for graph n (0: every graph), then the windows fed are
   // painted anew.
   void FeedGraph(int n);
+  // The main loop's feed of the graphs that exist, from one computation.
+  void FeedGraphs(std::span<const int> graphs);
   // "Reset all graphs": asks first; on OK every graph is emptied and fed a point.
   void ResetAllGraphs();
 
