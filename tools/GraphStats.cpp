@@ -59,7 +59,8 @@ using Row = std::array<float, GraphCount + 1>;
 double RoundTo(double x, double scale) { return Numbers::RoundHalfEven(x * scale) / scale; }
 
 // The distinct sub-species met by each species row in one computation. A set of
-// every 16-bit number per row has no capacity to run out of.
+// every 16-bit number per row has no capacity to run out of; it is kept from one
+// computation to the next and only the rows used are cleared.
 class DiversityTable {
  public:
   // True when `subSpecies` is new to `row`.
@@ -68,11 +69,18 @@ class DiversityTable {
     const auto bit = static_cast<std::size_t>(static_cast<std::uint16_t>(subSpecies));
     if (seen.test(bit)) return false;
     seen.set(bit);
+    used_.set(static_cast<std::size_t>(row));
     return true;
+  }
+  void Clear() {
+    for (std::size_t r = 0; r < rows_.size(); ++r)
+      if (used_.test(r)) rows_[r].reset();
+    used_.reset();
   }
 
  private:
   std::vector<std::bitset<65536>> rows_ = std::vector<std::bitset<65536>>(GraphNameListUpper + 1);
+  std::bitset<GraphNameListUpper + 1> used_;
 };
 
 // What one pass over the robots adds up.
@@ -130,8 +138,8 @@ PassColumns ColumnsFor(const Selection& s) {
 void Add(float& sum, double term) { sum = static_cast<float>(double{sum} + term); }
 
 void RobotPass(GraphStatistics& stats, const PassColumns& c) {
-  std::unique_ptr<DiversityTable> diversity;
-  if (c.diversity) diversity = std::make_unique<DiversityTable>();
+  static DiversityTable diversity;
+  diversity.Clear();
   const int last = std::min<int>(HighestRobotSlot, RobotTableSize - 1);
   const std::string* previousName = nullptr;
   int r = 0;
@@ -158,7 +166,7 @@ void RobotPass(GraphStatistics& stats, const PassColumns& c) {
       if (c.roundTotalEnergy) v[TotalEnergy] = static_cast<float>(RoundTo(double{v[TotalEnergy]} + term, 100));
       else Add(v[TotalEnergy], term);
     }
-    if (c.diversity && diversity->Add(r, rob.SubSpecies)) {
+    if (c.diversity && diversity.Add(r, rob.SubSpecies)) {
       // The row's own count of sub-species is its value.
       v[Diversity] += 1.0f;
     }
@@ -233,7 +241,10 @@ void Calc(GraphStatistics& stats, const Selection& sel) {
 
 // Feeds the selected graphs in increasing order from one computation.
 void Feed(const Selection& sel) {
-  GraphStatistics stats;
+  // Kept between feeds, so that the names' texts keep their storage.
+  static GraphStatistics stats;
+  for (std::string& name : stats.Names) name.clear();
+  for (auto& row : stats.Values) row.fill(0);
   Calc(stats, sel);
   const int names = Flex::NameCount(stats.Names);
   for (int k = 1; k <= GraphCount; ++k) {

@@ -255,8 +255,12 @@ void GraphStore::RedrawGraph() {
   for (int i = 0; i < count; ++i) Legend[i].Value = ValueText(SeriesData[i][p]);
   GraphScale = largest;
 
-  XLabel = Numbers::Str(LiveSettings.GraphInterval) + " cycles per data point. " + Numbers::Str(GraphWritePos) +
-           " data points.";
+  // Built in place, so that a redraw reuses the caption's storage.
+  XLabel.clear();
+  XLabel += Numbers::Str(LiveSettings.GraphInterval);
+  XLabel += " cycles per data point. ";
+  XLabel += Numbers::Str(GraphWritePos);
+  XLabel += " data points.";
   ++Plan.Version;
 }
 
