@@ -346,8 +346,6 @@ TEST_F(GraphStatsTest, OpeningAGraphAgainKeepsItsHistory) {
   EXPECT_EQ(g->GraphWritePos, 1);
   EXPECT_EQ(Form1::EnsureGraph(0), nullptr);
   EXPECT_EQ(Form1::EnsureGraph(13), nullptr);
-  EXPECT_EQ(Form1::GraphTitle(8), "Mutations/DNA len (Species Average)");
-  EXPECT_EQ(Form1::GraphTitle(13), "");
 }
 
 class InternetGraphTest : public GraphStatsTest {

@@ -214,16 +214,6 @@ void RefreshInternetPopulations() {
   Teleport::ReadInternetPopulations();
 }
 
-}  // namespace
-
-std::string GraphTitle(int n) {
-  for (const GraphEntry& e : GraphMenu)
-    if (e.Number == n) return e.Title;
-  return {};
-}
-
-namespace {
-
 void Calc(GraphStatistics& stats, const Selection& sel) {
   const PassColumns columns = ColumnsFor(sel);
   if (columns.Any()) RobotPass(stats, columns);

@@ -36,9 +36,6 @@ constexpr const char* ResetGraphsKey = "resgraph";
 constexpr const char* ResetGraphsText = "Reset all graphs";
 constexpr const char* ResetGraphsQuestion = "Are you sure you want to reset graphs?";
 
-// The title of graph n (1..12); empty for any other number.
-std::string GraphTitle(int n);
-
 // Entry k (1..12): the data of graph window k once the graph was opened; entry 0 is
 // not used. An entry, once set, stays set.
 extern std::array<std::unique_ptr<grafico::GraphStore>, GraphCount + 1> GraphWindows;
