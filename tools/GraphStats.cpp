@@ -108,7 +108,7 @@ struct Selection {
   std::bitset<GraphCount + 1> graphs;
   bool all = false;
   bool Has(int g) const { return all || graphs.test(static_cast<std::size_t>(g)); }
-  bool Single() const { return !all; }
+  bool Alone() const { return !all; }
 };
 
 Selection Select(int n) {
@@ -225,7 +225,7 @@ void Calc(GraphStatistics& stats, const Selection& sel) {
       if (v[Count] != 0) v[g] = static_cast<float>(RoundTo(double{v[g]} / v[Count], 10));
     }
   }
-  if (sel.Has(AutoCost)) CostStats(stats, sel.Single());
+  if (sel.Has(AutoCost)) CostStats(stats, sel.Alone());
   if (sel.Has(Internet)) InternetStats(stats);
 }
 
