@@ -143,8 +143,11 @@ PassOutcome RunningPass() {
     // An interval below 1 (a hand-edited file) feeds no graph instead of failing.
     if (LiveSettings.GraphInterval < 1) return;
     if (Numbers::Mod(LiveSettings.TotalCycles, LiveSettings.GraphInterval) != 0) return;
+    std::array<int, 12> open{};
+    std::size_t count = 0;
     for (int k = 1; k <= 12; ++k)
-      if (host.GraphWindowOpen(k)) host.FeedGraph(k);
+      if (host.GraphWindowOpen(k)) open[count++] = k;
+    if (count > 0) host.FeedGraphs(std::span<const int>(open.data(), count));
   });
   if (!ok) return PassOutcome::Stopped;
   return PassOutcome::Continue;

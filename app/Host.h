@@ -4,6 +4,7 @@
 // own implementation at start-up; without one (tests, the headless runner) every
 // service does nothing and every question gets its default answer.
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,11 @@ class Services {
   // The graph windows 1..12: whether entry k holds an open window, and feeding it.
   virtual bool GraphWindowOpen(int k) { (void)k; return false; }
   virtual void FeedGraph(int k) { (void)k; }
+  // Feeds the graphs `graphs` (increasing) as FeedGraph on each in turn would; the
+  // program computes their figures in one look at the world.
+  virtual void FeedGraphs(std::span<const int> graphs) {
+    for (int k : graphs) FeedGraph(k);
+  }
   // The league window is made visible, or hidden when its league has finished.
   virtual void ShowLeagueWindow() {}
   virtual void HideLeagueWindow() {}

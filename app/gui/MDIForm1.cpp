@@ -7,6 +7,7 @@
 #include "app/gui/localizzazione.h"
 #include "dna/DNAExecution.h"
 #include "net/gui/LeagueForm.h"
+#include "tools/gui/GraphWindows.h"
 #include "settings/SettingsRecord.h"
 #include "settings/optionsform.h"
 #include "storage/Database.h"
@@ -68,6 +69,7 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
 
   info_ = new InfoForm(this);
   contest_ = new Contest_Form(this, [this](std::function<void()> c) { Command(std::move(c)); });
+  graphs_ = new GraphWindows(this, [this](std::function<void()> c) { Command(std::move(c)); });
   // The league window's Reset runs "Start new" on the settings as they stand.
   league_ = new LeagueForm(this, [this] {
     Command([this] {
@@ -156,6 +158,12 @@ void MDIForm1::BuildMenus() {
       arena_->Redraw();
     });
   }
+
+  // --- Graphs (until the final main menu and the toolbar's graph drop-down take
+  // these actions over): the twelve graphs, a separator, "Reset all graphs".
+  QMenu* graphs = view->addMenu(QStringLiteral("Graphs"));
+  for (QAction* a : graphs_->MenuActions()) graphs->addAction(a);
+  // --- end of Graphs
 }
 
 void MDIForm1::BuildToolBar() {

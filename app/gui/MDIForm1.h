@@ -26,6 +26,7 @@ namespace gui {
 
 class Contest_Form;
 class Form1;
+class GraphWindows;
 class InfoForm;
 class LeagueForm;
 class Services;
@@ -66,6 +67,7 @@ class MDIForm1 : public QMainWindow {
   InfoForm* GettingStarted() const { return info_; }
   Contest_Form* Contest() const { return contest_; }
   LeagueForm* League() const { return league_; }
+  GraphWindows* Graphs() const { return graphs_; }
   QComboBox* SpeciesBox() const { return combo1_; }
   QString StatusText() const;
 
@@ -99,6 +101,7 @@ class MDIForm1 : public QMainWindow {
   InfoForm* info_ = nullptr;
   Contest_Form* contest_ = nullptr;
   LeagueForm* league_ = nullptr;
+  GraphWindows* graphs_ = nullptr;
   QComboBox* combo1_ = nullptr;
   QLabel* status_ = nullptr;
   QLabel* daypic_ = nullptr;

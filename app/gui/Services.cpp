@@ -8,6 +8,7 @@
 #include "settings/SettingsRecord.h"
 #include "storage/Database.h"
 #include "storage/stringops.h"
+#include "tools/gui/GraphWindows.h"
 #include "world/Numbers.h"
 #include "app/localizzazione.h"
 
@@ -194,6 +195,16 @@ void Services::Infos(float cyclesPerSecond, int objects, int bots, int vegs, lon
 }
 
 void Services::EnableTimer(Timer timer, bool on) { window_->EnableTimer(timer == Timer::Seconds, on); }
+
+bool Services::GraphWindowOpen(int k) { return window_->Graphs() && window_->Graphs()->Exists(k); }
+
+void Services::FeedGraph(int k) {
+  if (window_->Graphs()) window_->Graphs()->FeedGraph(k);
+}
+
+void Services::FeedGraphs(std::span<const int> graphs) {
+  if (window_->Graphs()) window_->Graphs()->FeedGraphs(graphs);
+}
 
 void Services::EndProcess(int code) {
   if (EndProcessHook) {

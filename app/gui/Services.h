@@ -71,6 +71,9 @@ class Services : public Host::Services {
   void Infos(float cyclesPerSecond, int objects, int bots, int vegs, long long born, long long totalCycles,
              long long seconds) override;
   void EnableTimer(Timer timer, bool on) override;
+  bool GraphWindowOpen(int k) override;
+  void FeedGraph(int k) override;
+  void FeedGraphs(std::span<const int> graphs) override;
   void EndProcess(int code) override;
 
  private:

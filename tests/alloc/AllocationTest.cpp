@@ -12,6 +12,7 @@
 #include "dna/DNAExecution.h"
 #include "dna/DNATokenizing.h"
 #include "settings/SettingsRecord.h"
+#include "tools/GraphStats.h"
 #include "world/Buckets_Module.h"
 #include "world/Master.h"
 #include "world/Robots.h"
@@ -109,6 +110,24 @@ TEST_F(AllocationTest, SteadyCyclesAllocateNothing) {
       EXPECT_GT(TotalObjects, before / 2) << "the world kept most of its robots";
     }
   }
+}
+
+TEST_F(AllocationTest, FeedingTheGraphsAllocatesNothing) {
+  Scenes::StartScene(WithoutBirths(Scenes::ArenaSettings(800)), 99);
+  Scenes::RunCycles(5);
+  // Graph 12 exchanges files, which is left to the file system.
+  const std::vector<int> graphs = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+  for (int k : graphs) Form1::EnsureGraph(k);
+  Form1::FeedGraphs(graphs);
+  Form1::FeedGraph(0);
+  long n = 0;
+  for (int k = 0; k < 5; ++k) {
+    Scenes::RunCycles(1);
+    n += CountAllocations([&] { Form1::FeedGraphs(graphs); });
+  }
+  EXPECT_EQ(n, 0) << "allocations in 5 feeds";
+  EXPECT_GT(Form1::GraphWindows[1]->SeriesCount, 1);
+  Form1::GraphWindows = {};
 }
 
 TEST_F(AllocationTest, InterpreterAllocatesNothing) {

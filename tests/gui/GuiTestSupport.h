@@ -1,8 +1,8 @@
 #pragma once
-// What the program's window tests share: the event loop run until a condition
-// holds, and a throw-away program folder with the shipped robots that the
-// program finds through VIVARIX_HOME.
+// What the window tests share: running the event loop until something happens,
+// and a program folder of a test's own that the program finds at start-up.
 
+#include <QByteArray>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
@@ -24,9 +24,9 @@ inline bool RunUntil(const std::function<bool()>& done, int ms = 10000) {
   return true;
 }
 
-// A fresh program folder holding the shipped robots and an empty settings
-// folder, set as VIVARIX_HOME.
-inline std::filesystem::path MakeHome(const std::string& prefix) {
+// A fresh folder under the temporary folder with the shipped robots and an empty
+// settings folder, made the program's folder (VIVARIX_HOME) until Remove.
+inline std::filesystem::path MakeProgramHome(const std::string& prefix) {
   namespace fs = std::filesystem;
   std::random_device seed;
   const fs::path home = fs::temp_directory_path() / (prefix + std::to_string(seed()));
@@ -36,6 +36,12 @@ inline std::filesystem::path MakeHome(const std::string& prefix) {
     fs::copy_file(e.path(), home / "robots" / e.path().filename());
   qputenv("VIVARIX_HOME", QByteArray::fromStdString(home.string()));
   return home;
+}
+
+inline void RemoveProgramHome(const std::filesystem::path& home) {
+  qunsetenv("VIVARIX_HOME");
+  std::error_code ignored;
+  std::filesystem::remove_all(home, ignored);
 }
 
 }  // namespace guitest

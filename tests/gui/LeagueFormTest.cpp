@@ -37,7 +37,7 @@ using guitest::RunUntil;
 class LeagueFormGuiTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    home_ = guitest::MakeHome("vivarix-league-");
+    home_ = guitest::MakeProgramHome("vivarix-league-");
     gui::Services::Shown.clear();
     gui::Services::AutoAnswer = [](const gui::Services::Dialog&) { return Host::Answer::Yes; };
     gui::Services::EndProcessHook = [](int) {};

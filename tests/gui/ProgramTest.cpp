@@ -19,7 +19,6 @@
 #include "tests/gui/GuiTestSupport.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -31,7 +30,6 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <random>
 #include <string>
 
 namespace {
@@ -49,7 +47,7 @@ SpeciesRecord Species(const std::string& name, std::int16_t count, bool veg, std
 class ProgramGuiTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    home_ = guitest::MakeHome("vivarix-gui-");
+    home_ = guitest::MakeProgramHome("vivarix-gui-");
     gui::Services::Shown.clear();
     gui::Services::AutoAnswer = [this](const gui::Services::Dialog& d) {
       return answer_ ? answer_(d) : Host::Answer::Yes;
@@ -74,9 +72,7 @@ class ProgramGuiTest : public ::testing::Test {
     gui::Services::AutoAnswer = nullptr;
     gui::Services::EndProcessHook = nullptr;
     Form1::LeaveMainLoop();
-    qunsetenv("VIVARIX_HOME");
-    std::error_code ignored;
-    fs::remove_all(home_, ignored);
+    guitest::RemoveProgramHome(home_);
   }
 
   // A lastexit.set with the shipped species, as a first start finds it.
