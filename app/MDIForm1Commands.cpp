@@ -17,6 +17,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <ctime>
 #include <exception>
 #include <filesystem>
 #include <system_error>
@@ -99,6 +100,31 @@ bool KillOrganism() {
   if (slot == 0) return false;
   Multibots::DestroyOrganism(slot);
   return true;
+}
+
+namespace {
+
+std::int64_t lastStepSecond = -1;
+
+}  // namespace
+
+void StepCycle(std::int64_t secondOfDay) {
+  DNAExecution::ConsoleTrace = 0;
+  if (Form1::InPass()) return;
+  Form1::cyc = Numbers::ToInt16(std::int32_t{Form1::cyc} + 1);
+  Form1::SingleCycle();
+  if (secondOfDay != lastStepSecond) {
+    lastStepSecond = secondOfDay;
+    Form1::cyccaption(Form1::cyc);
+    Form1::cyc = 0;
+  }
+}
+
+std::int64_t SecondOfDay() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return std::int64_t{local.tm_hour} * 3600 + local.tm_min * 60 + local.tm_sec;
 }
 
 void FindBest() { FocusedRobot = Form1::fittest(); }

@@ -53,6 +53,14 @@ bool KillRobot();
 bool SelectOrganism();
 bool KillOrganism();
 
+// The toolbar's single step ("cycle"): ConsoleTrace := 0, then the console's step
+// of one cycle: Form1.cyc + 1, the cycle with its redraw and the data window, and,
+// once the whole second of the time of day has moved on since the status bar was
+// last written, the status bar with the cycles counted meanwhile (Form1.cyc := 0).
+void StepCycle(std::int64_t secondOfDay);
+// The whole seconds of the local time of day.
+std::int64_t SecondOfDay();
+
 // "Find best": FocusedRobot := the fittest robot, nothing else.
 void FindBest();
 
