@@ -123,6 +123,10 @@ TEST(MDIForm1Quit, ClosingAsksOnceQuitAsksTwice) {
 
 class MDIForm1CommandsTest : public ProgramTest {
  protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    localizzazione::LoadMessageTexts();
+  }
   void StartWorld() {
     UseSpecies({ShippedSpecies("Clover.txt", 6, true), ShippedSpecies("Grazer.txt", 4, false)});
     Form1::StartSimul();

@@ -359,7 +359,8 @@ void MDIForm1::BuildMenus() {
 }
 
 QAction* MDIForm1::Button(const char* key, const char* tip, std::function<void()> command) {
-  QAction* a = toolbar_->addAction(ToolIcon(QString::fromLatin1(key)), QString::fromLatin1(key));
+  // No caption: the picture says it, and a button without a tip shows none.
+  QAction* a = toolbar_->addAction(ToolIcon(QString::fromLatin1(key)), tip ? QString::fromLatin1(tip) : QString());
   a->setObjectName(QStringLiteral("Toolbar1.") + QString::fromLatin1(key));
   a->setToolTip(tip ? QString::fromLatin1(tip) : QString());
   if (command) {

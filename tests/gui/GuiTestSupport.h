@@ -1,0 +1,54 @@
+#pragma once
+// What the window tests share: running the event loop until something holds, and
+// a throw-away program folder holding the shipped robots, named by VIVARIX_HOME
+// while it lives.
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <string>
+
+namespace guitest {
+
+// Runs the event loop until `done` holds or `ms` have passed.
+inline bool RunUntil(const std::function<bool()>& done, int ms = 10000) {
+  QElapsedTimer t;
+  t.start();
+  while (!done()) {
+    if (t.elapsed() > ms) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  return true;
+}
+
+class ProgramHome {
+ public:
+  explicit ProgramHome(const std::string& prefix) {
+    namespace fs = std::filesystem;
+    std::random_device seed;
+    root_ = fs::temp_directory_path() / (prefix + std::to_string(seed()));
+    fs::create_directories(root_ / "robots");
+    fs::create_directories(root_ / "settings");
+    for (const auto& e : fs::directory_iterator(fs::path(VIVARIX_SOURCE_DIR) / "robots"))
+      fs::copy_file(e.path(), root_ / "robots" / e.path().filename());
+    qputenv("VIVARIX_HOME", QByteArray::fromStdString(root_.string()));
+  }
+  ~ProgramHome() {
+    qunsetenv("VIVARIX_HOME");
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+  }
+  ProgramHome(const ProgramHome&) = delete;
+  ProgramHome& operator=(const ProgramHome&) = delete;
+
+  const std::filesystem::path& Root() const { return root_; }
+
+ private:
+  std::filesystem::path root_;
+};
+
+}  // namespace guitest
