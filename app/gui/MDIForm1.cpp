@@ -488,7 +488,7 @@ void MDIForm1::BuildToolBar() {
   nightpic_ = Picture(toolbar_, "nightpic");
   nightAction_ = toolbar_->addWidget(nightpic_);
   f1piccy_ = Picture(toolbar_, "F1Piccy");
-  toolbar_->addWidget(f1piccy_);
+  f1piccyAction_ = toolbar_->addWidget(f1piccy_);
   Button("F1InternetButton", nullptr, {});
   internetGreen_ = Picture(toolbar_, "InternetStatusGreen");
   internetGreenAction_ = toolbar_->addWidget(internetGreen_);
@@ -529,7 +529,8 @@ void MDIForm1::RefreshToolbarLooks() {
   look("Novideo", ::MDIForm1::visualize == 0);
   look("insert", ::MDIForm1::insrob != 0);
   look("Ignore", ::MDIForm1::ignoreerror != 0);
-  if (f1piccy_->isVisible() != ::MDIForm1::F1Piccy) f1piccy_->setVisible(::MDIForm1::F1Piccy);
+  // The contest indicator shows while a contest runs.
+  if (f1piccyAction_->isVisible() != ::MDIForm1::F1Piccy) f1piccyAction_->setVisible(::MDIForm1::F1Piccy);
 }
 
 QAction* MDIForm1::Action(const QString& name) const { return findChild<QAction*>(name); }

@@ -158,6 +158,7 @@ class MDIForm1 : public QMainWindow {
   QAction* nightAction_ = nullptr;
   int dayShown_ = -1;  // 1 day, 0 night, -1 not yet shown
   QLabel* f1piccy_ = nullptr;
+  QAction* f1piccyAction_ = nullptr;
   QLabel* internetGreen_ = nullptr;
   QLabel* internetRed_ = nullptr;
   QAction* internetGreenAction_ = nullptr;
