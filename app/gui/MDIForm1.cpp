@@ -535,6 +535,22 @@ void MDIForm1::RefreshToolbarLooks() {
 
 QAction* MDIForm1::Action(const QString& name) const { return findChild<QAction*>(name); }
 
+bool MDIForm1::Wire(const QString& name, std::function<void()> command) {
+  QAction* a = Action(name);
+  if (!a) return false;
+  a->setProperty(StandInProperty, false);
+  connect(a, &QAction::triggered, this, [this, command = std::move(command)] {
+    command();
+    RefreshToolbarLooks();
+  });
+  // A robot item takes the state of its group ("Kill robot" is always wired).
+  bool on = true;
+  for (const char* item : RobotItems)
+    if (name == QLatin1String(item)) on = Action(QStringLiteral("ucci"))->isEnabled();
+  a->setEnabled(on);
+  return true;
+}
+
 QAction* MDIForm1::ToolbarButton(const QString& key) const { return Action(QStringLiteral("Toolbar1.") + key); }
 
 QAction* MDIForm1::GraphMenuItem(const QString& key) const { return Action(QStringLiteral("graph.") + key); }

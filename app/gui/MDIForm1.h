@@ -94,6 +94,10 @@ class MDIForm1 : public QMainWindow {
   QAction* Action(const QString& name) const;
   QAction* ToolbarButton(const QString& key) const;
   QAction* GraphMenuItem(const QString& key) const;
+  // Wires a stand-in (a menu item's control name, "Toolbar1.<key>" or
+  // "graph.<key>") to its command and enables it; from then on the group routines
+  // enable and disable it with the others. False for an unknown name.
+  bool Wire(const QString& name, std::function<void()> command);
   // The status bar's panels 1..13.
   QLabel* StatusPanel(int k) const;
   // The panels' texts joined by "|".

@@ -3,6 +3,7 @@
 #include "app/gui/Contest_Form.h"
 #include "app/gui/Form1.h"
 #include "app/gui/MDIForm1.h"
+#include "app/gui/TrayIcon.h"
 #include "net/F1Mode.h"
 #include "settings/SettingsRecord.h"
 #include "storage/Database.h"
@@ -178,6 +179,8 @@ void Services::Infos(float cyclesPerSecond, int objects, int bots, int vegs, lon
 void Services::EnableTimer(Timer timer, bool on) { window_->EnableTimer(timer == Timer::Seconds, on); }
 
 void Services::EndProcess(int code) {
+  // The process ends at once: an icon left in the tray would stay there.
+  if (window_->Tray()) window_->Tray()->Remove();
   if (EndProcessHook) {
     EndProcessHook(code);
     return;

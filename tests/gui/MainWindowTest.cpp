@@ -247,6 +247,19 @@ TEST_F(MainWindowTest, EveryMenuItemWithItsCaptionAndShortcut) {
   EXPECT_FALSE(Action("ucci")->isEnabled());
 }
 
+TEST_F(MainWindowTest, AStandInIsWiredInOneLine) {
+  StartPaused();
+  int shown = 0;
+  ASSERT_TRUE(window_->Wire(QStringLiteral("robinf"), [&] { ++shown; }));
+  Key(Qt::Key_R, Qt::ControlModifier);
+  EXPECT_EQ(shown, 0) << "disabled with the robot items after the start";
+  window_->EnableRobotsMenu();
+  Key(Qt::Key_R, Qt::ControlModifier);
+  EXPECT_EQ(shown, 1);
+  EXPECT_FALSE(Action("par")->isEnabled()) << "the other stand-ins stay disabled";
+  EXPECT_FALSE(window_->Wire(QStringLiteral("nosuchitem"), [] {}));
+}
+
 TEST_F(MainWindowTest, ToolbarButtonsTipsAndLooks) {
   Load();
   struct Tip {
