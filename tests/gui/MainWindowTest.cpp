@@ -440,6 +440,53 @@ TEST_F(MainWindowTest, RobotCommandsNeedALiveFocusedRobot) {
   EXPECT_EQ(LiveRobots(), robots - 2);
 }
 
+// Services that run a user's action from inside a pass, as a click handled at one
+// of the cycle's pump points would.
+class ActingDuringPass : public gui::Services {
+ public:
+  using gui::Services::Services;
+  std::function<void()> during;
+  void Redraw() override {
+    if (during) {
+      auto act = std::move(during);
+      during = nullptr;
+      act();
+    }
+    gui::Services::Redraw();
+  }
+};
+
+TEST_F(MainWindowTest, WorldCommandsDuringAPassWaitForItsEnd) {
+  StartPaused();
+  window_->EnableRobotsMenu();
+  bool inPass = false;
+  std::int32_t cyclesBefore = 0, cyclesAfter = 0;
+  std::int16_t existAfter = 0;
+  bool acted = false;
+  {
+    ActingDuringPass acting(window_.get());
+    acting.during = [&] {
+      inPass = Form1::InPass();
+      cyclesBefore = LiveSettings.TotalCycles;
+      Button("cycle")->trigger();
+      cyclesAfter = LiveSettings.TotalCycles;
+      FocusedRobot = 2;
+      Action("ucci")->trigger();
+      existAfter = RobotTable[2].Exist;
+      Form1::Active = false;
+      acted = true;
+    };
+    Form1::Active = true;
+    window_->WakeLoop();
+    ASSERT_TRUE(RunUntil([&] { return acted; }));
+    EXPECT_TRUE(inPass);
+    EXPECT_EQ(cyclesAfter, cyclesBefore) << "no cycle inside the running one";
+    EXPECT_NE(existAfter, 0) << "no removal inside the running cycle";
+    ASSERT_TRUE(RunUntil([&] { return RobotTable[2].Exist == 0; }, 3000));
+  }
+  EXPECT_GE(LiveSettings.TotalCycles, cyclesBefore + 1);
+}
+
 TEST_F(MainWindowTest, SaveAndOpenSimulations) {
   StartPaused();
   fileAnswer_ = Saves("one.sim");
