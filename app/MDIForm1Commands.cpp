@@ -4,6 +4,7 @@
 #include "app/Forms.h"
 #include "app/localizzazione.h"
 #include "dna/DNAExecution.h"
+#include "dna/DNAManipulations.h"
 #include "net/F1Mode.h"
 #include "storage/HDRoutines.h"
 #include "storage/stringops.h"
@@ -125,6 +126,16 @@ std::int64_t SecondOfDay() {
   std::tm local{};
   localtime_r(&now, &local);
   return std::int64_t{local.tm_hour} * 3600 + local.tm_min * 60 + local.tm_sec;
+}
+
+std::optional<RobotInfo> robinf_Click() {
+  const std::int16_t slot = CommandRobot();
+  if (slot == 0) return std::nullopt;
+  RobotRecord& r = RobotTable[slot];
+  r.GeneCount = DNAManipulations::CountGeneBodies(r.Dna);
+  return RobotInfo{slot,         r.Nrg,        r.ParentId,   r.OverallMutations, r.Age,       r.OffspringCount, 1.0,
+                   r.FName,      r.GeneCount,  r.NewMutations, r.Generation,   r.DnaLength, r.OwnerName,      r.Waste,
+                   r.Body,       r.Mass,       r.Venom,      r.Shell,            r.Slime};
 }
 
 void FindBest() { FocusedRobot = Form1::fittest(); }

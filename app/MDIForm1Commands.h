@@ -61,6 +61,32 @@ void StepCycle(std::int64_t secondOfDay);
 // The whole seconds of the local time of day.
 std::int64_t SecondOfDay();
 
+// "Show robot info": what the robot data window is filled with, in the order of
+// its fill routine (datirob.infoupdate); the genes are counted anew first.
+struct RobotInfo {
+  int Index = 0;
+  float Nrg = 0;
+  std::int32_t ParentId = 0;
+  std::int16_t OverallMutations = 0;
+  std::int32_t Age = 0;
+  std::int16_t OffspringCount = 0;
+  double Fixed = 1.0;  // always 1
+  std::string FName;
+  std::int16_t GeneCount = 0;
+  std::int16_t NewMutations = 0;
+  std::int16_t Generation = 0;
+  std::int16_t DnaLength = 0;
+  std::string OwnerName;
+  float Waste = 0;
+  float Body = 0;
+  float Mass = 0;
+  float Venom = 0;
+  float Shell = 0;
+  float Slime = 0;
+};
+// Nothing without a live focused robot.
+std::optional<RobotInfo> robinf_Click();
+
 // "Find best": FocusedRobot := the fittest robot, nothing else.
 void FindBest();
 

@@ -6,6 +6,7 @@
 
 #include "ProgramTestWorld.h"
 #include "app/localizzazione.h"
+#include "dna/DNAManipulations.h"
 #include "net/F1Mode.h"
 #include "storage/HDRoutines.h"
 #include "world/Master.h"
@@ -191,6 +192,26 @@ TEST_F(MDIForm1CommandsTest, MutationRatesEditOneRobotThroughTheScratchSlot) {
   EXPECT_EQ(currSpec, 4);
   EXPECT_EQ(scratch.Name, before.Name);
   EXPECT_EQ(scratch.Mutables, before.Mutables);
+}
+
+TEST_F(MDIForm1CommandsTest, RobotInfoRecountsTheGenes) {
+  StartWorld();
+  FocusedRobot = 0;
+  EXPECT_FALSE(MDIForm1::robinf_Click().has_value());
+  const int slot = HighestRobotSlot;
+  FocusedRobot = static_cast<std::int16_t>(slot);
+  const std::int16_t genes = DNAManipulations::CountGeneBodies(RobotTable[slot].Dna);
+  ASSERT_GT(genes, 0);
+  RobotTable[slot].GeneCount = 0;
+  RobotTable[slot].Generation = 3;
+  const auto info = MDIForm1::robinf_Click();
+  ASSERT_TRUE(info.has_value());
+  EXPECT_EQ(RobotTable[slot].GeneCount, genes);
+  EXPECT_EQ(info->GeneCount, genes);
+  EXPECT_EQ(info->Index, slot);
+  EXPECT_EQ(info->Generation, 3);
+  EXPECT_EQ(info->FName, RobotTable[slot].FName);
+  EXPECT_EQ(info->Fixed, 1.0);
 }
 
 TEST_F(MDIForm1CommandsTest, ChecksGoIntoBothCopiesOfTheSettings) {

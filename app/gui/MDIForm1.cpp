@@ -363,6 +363,7 @@ QAction* MDIForm1::Button(const char* key, const char* tip, std::function<void()
   QAction* a = toolbar_->addAction(ToolIcon(QString::fromLatin1(key)), tip ? QString::fromLatin1(tip) : QString());
   a->setObjectName(QStringLiteral("Toolbar1.") + QString::fromLatin1(key));
   a->setToolTip(tip ? QString::fromLatin1(tip) : QString());
+  buttons_.insert(QString::fromLatin1(key), a);
   if (command) {
     connect(a, &QAction::triggered, this, [this, command = std::move(command)] {
       command();
@@ -375,13 +376,22 @@ QAction* MDIForm1::Button(const char* key, const char* tip, std::function<void()
   return a;
 }
 
+QAction* MDIForm1::Shared(const char* key, const char* name, const char* tip) {
+  QAction* a = Action(QString::fromLatin1(name));
+  a->setIcon(ToolIcon(QString::fromLatin1(key)));
+  a->setToolTip(QString::fromLatin1(tip));
+  toolbar_->addAction(a);
+  buttons_.insert(QString::fromLatin1(key), a);
+  return a;
+}
+
 void MDIForm1::BuildToolBar() {
   toolbar_ = addToolBar(QStringLiteral("Toolbar1"));
   toolbar_->setObjectName(QStringLiteral("Toolbar1"));
   toolbar_->setMovable(false);
   toolbar_->setIconSize(QSize(24, 24));
   Button("newsim", "Start a new simulation", {});
-  Button("loadsim", "Load a previously saved simulation", [this] { OpenSimulationFile({}); });
+  Shared("loadsim", "loadsim", "Load a previously saved simulation");
   Button("savesim", "Save the current simulation", [this] { SaveSimulationAs(); });
   toolbar_->addSeparator();
   Button("play", "Play simulation", [this] { Play(); });
@@ -418,7 +428,7 @@ void MDIForm1::BuildToolBar() {
   combo1_->setToolTip(QStringLiteral("Select the species for robot insertion"));
   combo1_->setMinimumWidth(1290 / 15);
   toolbar_->addWidget(combo1_);
-  Button("best", "Find the most successful robot", [] { ::MDIForm1::FindBest(); });
+  Shared("best", "fittest", "Find the most successful robot");
 
   // The graph button: its body does nothing, its arrow opens the graph menu.
   graphButton_ = new QToolButton(toolbar_);
@@ -551,7 +561,7 @@ bool MDIForm1::Wire(const QString& name, std::function<void()> command) {
   return true;
 }
 
-QAction* MDIForm1::ToolbarButton(const QString& key) const { return Action(QStringLiteral("Toolbar1.") + key); }
+QAction* MDIForm1::ToolbarButton(const QString& key) const { return buttons_.value(key, nullptr); }
 
 QAction* MDIForm1::GraphMenuItem(const QString& key) const { return Action(QStringLiteral("graph.") + key); }
 

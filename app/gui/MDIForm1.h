@@ -11,10 +11,12 @@
 //
 // Every menu item is a QAction named after its control (Action("robinf")), every
 // toolbar button one named by its key (ToolbarButton("play")), every item of the
-// graph button's menu one named by its key (GraphMenuItem("pop")). Items whose
+// graph button's menu one named by its key (GraphMenuItem("pop")); a button that
+// does what a menu item does ("loadsim", "best") is that item's action. Items whose
 // windows are not there yet stand in their place, disabled; wiring one is
 // connecting its action's triggered signal and enabling it.
 
+#include <QHash>
 #include <QMainWindow>
 #include <QTimer>
 
@@ -130,6 +132,8 @@ class MDIForm1 : public QMainWindow {
   QAction* Item(QMenu* menu, const char* name, const char* caption, const QKeySequence& shortcut = {},
                 std::function<void()> command = {});
   QAction* Button(const char* key, const char* tip, std::function<void()> command);
+  // A toolbar button that is the menu item `name`'s own action.
+  QAction* Shared(const char* key, const char* name, const char* tip);
   // A robot command: nothing without a live focused robot.
   std::function<void()> RobotCommand(std::function<void()> command);
   void RefreshToolbarLooks();
@@ -152,6 +156,7 @@ class MDIForm1 : public QMainWindow {
   TrayIcon* tray_ = nullptr;
   QComboBox* combo1_ = nullptr;
   QToolBar* toolbar_ = nullptr;
+  QHash<QString, QAction*> buttons_;  // the toolbar's actions by key
   QToolButton* graphButton_ = nullptr;
   QMenu* robotsMenu_ = nullptr;
   QMenu* editMenu_ = nullptr;

@@ -239,8 +239,10 @@ TEST_F(MainWindowTest, EveryMenuItemWithItsCaptionAndShortcut) {
   EXPECT_FALSE(Action("DeleteShape")->isEnabled());
   // The robot items that work are enabled from start-up, before any robot exists.
   for (const char* robot : {"ucci", "sdna", "selorg", "saveorg", "killorg"}) EXPECT_TRUE(Action(robot)->isEnabled());
-  // Edit and Robots wait for a simulation.
+  // Edit and Robots wait for a simulation, and so do their keys.
   EXPECT_FALSE(window_->RobotsMenu()->menuAction()->isEnabled());
+  Key(Qt::Key_I, Qt::ControlModifier);
+  EXPECT_TRUE(gui::Services::FileRequests.empty());
   Action("StartNew")->trigger();
   EXPECT_TRUE(window_->RobotsMenu()->menuAction()->isEnabled());
   // A loaded or started simulation disables the robot items until a robot is chosen.
