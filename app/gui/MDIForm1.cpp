@@ -11,7 +11,6 @@
 #include "settings/SettingsRecord.h"
 #include "settings/optionsform.h"
 #include "storage/Database.h"
-#include "storage/HDRoutines.h"
 #include "storage/stringops.h"
 #include "app/Form1.h"
 #include "app/Forms.h"

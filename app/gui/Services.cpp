@@ -4,12 +4,8 @@
 #include "app/gui/Form1.h"
 #include "app/gui/MDIForm1.h"
 #include "app/gui/TrayIcon.h"
-#include "net/F1Mode.h"
-#include "settings/SettingsRecord.h"
 #include "storage/Database.h"
-#include "world/Numbers.h"
 #include "app/MDIForm1Commands.h"
-#include "app/localizzazione.h"
 
 #include <QApplication>
 #include <QComboBox>
