@@ -440,26 +440,30 @@ void MDIForm1::BuildToolBar() {
   struct GraphItem {
     const char* text;
     const char* key;
+    int number;
+    const char* title;
   };
-  // Each opens graph 1..12 (Form1.NewGraph with its number and title) once the
-  // graph windows are wired; see GraphMenuItem().
+  // Each opens its graph (Form1.NewGraph with the number and title) once the graph
+  // windows are wired (WireGraphs).
   const GraphItem graphs[] = {
-      {"Population graph", "pop"},
-      {"Average mutations", "avgmut"},
-      {"Average mutations/DNA len", "avgmutlen"},
-      {"Average Age", "avgage"},
-      {"Average Descendents", "avgsons"},
-      {"Average Energy", "avgnrg"},
-      {"Average DNA length", "avglen"},
-      {"Average DNA conditions", "avgcond"},
-      {"Total Energy", "simnrg"},
-      {"Dynamic Cost Stats", "autocost"},
-      {"Species Diversity", "speciesdiversity"},
-      {"Internet Populations", "internetpopulation"},
+      {"Population graph", "pop", 1, "Populations"},
+      {"Average mutations", "avgmut", 2, "Mutations (Species Average)"},
+      {"Average mutations/DNA len", "avgmutlen", 8, "Mutations/DNA len (Species Average)"},
+      {"Average Age", "avgage", 3, "Average Age (hundreds of cycles)"},
+      {"Average Descendents", "avgsons", 4, "Offspring (Species Average)"},
+      {"Average Energy", "avgnrg", 5, "Energy (Species Average)"},
+      {"Average DNA length", "avglen", 6, "DNA length (Species Average)"},
+      {"Average DNA conditions", "avgcond", 7, "DNA Cond statements (Species Average)"},
+      {"Total Energy", "simnrg", 9, "Total Energy/Species (x1000)"},
+      {"Dynamic Cost Stats", "autocost", 10, "Auto Cost Stats"},
+      {"Species Diversity", "speciesdiversity", 11, "Species Diversity"},
+      {"Internet Populations", "internetpopulation", 12, "Internet Populations"},
   };
   for (const GraphItem& g : graphs) {
     QAction* a = graphMenu->addAction(QString::fromLatin1(g.text));
     a->setObjectName(QStringLiteral("graph.") + QString::fromLatin1(g.key));
+    a->setProperty("graphNumber", g.number);
+    a->setProperty("graphTitle", QString::fromLatin1(g.title));
     a->setProperty(StandInProperty, true);
     a->setEnabled(false);
   }
@@ -558,6 +562,23 @@ bool MDIForm1::Wire(const QString& name, std::function<void()> command) {
     if (name == QLatin1String(item)) on = Action(QStringLiteral("ucci"))->isEnabled();
   a->setEnabled(on);
   return true;
+}
+
+void MDIForm1::WireGraphs(std::function<void(int, const QString&)> newGraph, std::function<void()> resetGraphs) {
+  for (QAction* a : graphButton_->menu()->actions()) {
+    if (a->isSeparator()) continue;
+    if (a->objectName() == QLatin1String("graph.resgraph")) {
+      Wire(a->objectName(), [resetGraphs] {
+        if (Services::Question(QStringLiteral("Are you sure you want to reset graphs?"), {}, QMessageBox::Question, true,
+                               Host::Answer::Cancel) == Host::Answer::Ok)
+          resetGraphs();
+      });
+      continue;
+    }
+    const int number = a->property("graphNumber").toInt();
+    const QString title = a->property("graphTitle").toString();
+    Wire(a->objectName(), [newGraph, number, title] { newGraph(number, title); });
+  }
 }
 
 QAction* MDIForm1::ToolbarButton(const QString& key) const { return buttons_.value(key, nullptr); }

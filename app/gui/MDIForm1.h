@@ -100,6 +100,10 @@ class MDIForm1 : public QMainWindow {
   // "graph.<key>") to its command and enables it; from then on the group routines
   // enable and disable it with the others. False for an unknown name.
   bool Wire(const QString& name, std::function<void()> command);
+  // Wires the graph button's menu: each graph item calls `newGraph` with its graph
+  // number and title (Form1.NewGraph); "Reset all graphs" asks first and on OK
+  // calls `resetGraphs` (Form1.ResetGraphs, then Form1.FeedGraph with 0).
+  void WireGraphs(std::function<void(int, const QString&)> newGraph, std::function<void()> resetGraphs);
   // The status bar's panels 1..13.
   QLabel* StatusPanel(int k) const;
   // The panels' texts joined by "|".

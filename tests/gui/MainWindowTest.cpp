@@ -262,6 +262,25 @@ TEST_F(MainWindowTest, AStandInIsWiredInOneLine) {
   EXPECT_FALSE(window_->Wire(QStringLiteral("nosuchitem"), [] {}));
 }
 
+TEST_F(MainWindowTest, TheGraphMenuIsWiredToTheGraphOpeners) {
+  Load();
+  std::vector<std::pair<int, QString>> opened;
+  int resets = 0;
+  window_->WireGraphs([&](int n, const QString& title) { opened.emplace_back(n, title); }, [&] { ++resets; });
+  window_->GraphMenuItem(QStringLiteral("avgmutlen"))->trigger();
+  window_->GraphMenuItem(QStringLiteral("internetpopulation"))->trigger();
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_EQ(opened[0], std::make_pair(8, QStringLiteral("Mutations/DNA len (Species Average)")));
+  EXPECT_EQ(opened[1], std::make_pair(12, QStringLiteral("Internet Populations")));
+  answers_ = {Host::Answer::Cancel};
+  window_->GraphMenuItem(QStringLiteral("resgraph"))->trigger();
+  EXPECT_EQ(resets, 0);
+  EXPECT_EQ(gui::Services::Shown.back().text, QStringLiteral("Are you sure you want to reset graphs?"));
+  answers_ = {Host::Answer::Ok};
+  window_->GraphMenuItem(QStringLiteral("resgraph"))->trigger();
+  EXPECT_EQ(resets, 1);
+}
+
 TEST_F(MainWindowTest, ToolbarButtonsTipsAndLooks) {
   Load();
   struct Tip {
