@@ -19,7 +19,7 @@ namespace Form1 {
 const std::array<GraphEntry, GraphCount> GraphMenu = {{
     {1, "Populations", "pop", "Population graph"},
     {2, "Mutations (Species Average)", "avgmut", "Average mutations"},
-    {8, "Mutations/DNA len (Species Average)", "avgmutlen", "Average mutations/DNA len\t"},
+    {8, "Mutations/DNA len (Species Average)", "avgmutlen", "Average mutations/DNA len"},
     {3, "Average Age (hundreds of cycles)", "avgage", "Average Age"},
     {4, "Offspring (Species Average)", "avgsons", "Average Descendents"},
     {5, "Energy (Species Average)", "avgnrg", "Average Energy"},

@@ -3,6 +3,9 @@
 #include "app/gui/Contest_Form.h"
 #include "app/gui/Form1.h"
 #include "app/gui/MDIForm1.h"
+#include "app/MDIForm1Commands.h"
+#include "app/gui/TrayIcon.h"
+#include "app/localizzazione.h"
 #include "net/F1Mode.h"
 #include "net/gui/LeagueForm.h"
 #include "settings/SettingsRecord.h"
@@ -10,7 +13,6 @@
 #include "storage/stringops.h"
 #include "tools/gui/GraphWindows.h"
 #include "world/Numbers.h"
-#include "app/localizzazione.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -100,29 +102,42 @@ Host::Answer Services::Ask(const std::string& text, const std::string& title, Ho
   return Question(Q(text), Q(title), QMessageBox::Question, okCancel, fallback);
 }
 
-std::string Services::OpenFileDialog(const std::string& title, const std::string& path) {
-  if (AutoAnswer) return {};
+QString Services::FileDialog(bool save, const QString& title, const QString& folder, const QString& filter) {
+  QString qtFilter;
+  // "description|pattern|description|pattern" into Qt's "description (pattern);;...".
+  QStringList parts = filter.split(QLatin1Char('|'));
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    if (!qtFilter.isEmpty()) qtFilter += QStringLiteral(";;");
+    // A description that shows its pattern ("Simulation(*.sim)") is what the dialog
+    // reads the pattern from; one that does not gets it appended.
+    QString description = parts[i];
+    if (!description.endsWith(QLatin1Char(')'))) description += QStringLiteral(" (") + parts[i + 1] + QStringLiteral(")");
+    qtFilter += description;
+  }
+  if (AutoAnswer) {
+    FileRequests.push_back({save, title, folder, qtFilter});
+    return FileAnswer ? FileAnswer(FileRequests.back()) : QString();
+  }
   DialogScope scope;
-  return QFileDialog::getOpenFileName(window_, Q(title), Q(stringops::DisplayPath(path))).toStdString();
+  QWidget* parent = QApplication::activeWindow();
+  return save ? QFileDialog::getSaveFileName(parent, title, folder, qtFilter)
+              : QFileDialog::getOpenFileName(parent, title, folder, qtFilter);
+}
+
+std::string Services::OpenFileDialog(const std::string& title, const std::string& path) {
+  return FileDialog(false, Q(title), Q(stringops::DisplayPath(path)), {}).toStdString();
 }
 
 std::string Services::SaveFileDialog(const std::string& title, const std::string& folder, const std::string& fileName,
                                      const std::string& filter) {
-  if (AutoAnswer) return {};
-  DialogScope scope;
-  QString qtFilter;
-  // "description|pattern|description|pattern" into Qt's "description (pattern);;...".
-  QStringList parts = Q(filter).split(QLatin1Char('|'));
-  for (int i = 0; i + 1 < parts.size(); i += 2) {
-    if (!qtFilter.isEmpty()) qtFilter += QStringLiteral(";;");
-    qtFilter += parts[i] + QStringLiteral(" (") + parts[i + 1] + QStringLiteral(")");
-  }
   QString start = Q(stringops::DisplayPath(folder));
   if (!fileName.empty()) start += QLatin1Char('/') + Q(fileName);
-  return QFileDialog::getSaveFileName(window_, Q(title), start, qtFilter).toStdString();
+  return FileDialog(true, Q(title), start, Q(filter)).toStdString();
 }
 
-void Services::DisableRobotsMenu() { window_->SetRobotsMenuEnabled(false); }
+void Services::DisableRobotsMenu() { window_->DisableRobotsMenu(); }
+
+void Services::EnableDeleteTeleporterMenu(bool enabled) { window_->EnableDeleteTeleporterMenu(enabled); }
 
 void Services::ArenaLine(double x1, double y1, double x2, double y2, int color) {
   if (window_->Arena()) window_->Arena()->ArenaLine(x1, y1, x2, y2, color);
@@ -176,22 +191,8 @@ void Services::RefillSpeciesBox(const std::vector<std::string>& entries) {
 
 void Services::Infos(float cyclesPerSecond, int objects, int bots, int vegs, long long born, long long totalCycles,
                      long long seconds) {
-  if (objects == 0) return;
-  auto n = [](long long v) { return Q(Numbers::Str(static_cast<std::int64_t>(v))); };
-  const double cps = Numbers::RoundHalfEven(double{cyclesPerSecond} * 1000.0) / 1000.0;
-  const long long m0 = seconds / 60;
-  QStringList panels = {
-      Q(localizzazione::MessageText(14001)) + Q(Numbers::StrSingle(static_cast<float>(cps))) + QStringLiteral(" "),
-      QStringLiteral("Tot ") + n(objects) + QStringLiteral(" "),
-      QStringLiteral("Bots ") + n(bots) + QStringLiteral(" "),
-      QStringLiteral("Vegs ") + n(vegs) + QStringLiteral(" "),
-      Q(localizzazione::MessageText(14005)) + n(born) + QStringLiteral(" "),
-      QStringLiteral("Cycles") + n(totalCycles) + QStringLiteral(" "),
-      n(m0 / 60) + QStringLiteral("h") + n(m0 % 60) + QStringLiteral("m") + n(seconds % 60) + QStringLiteral("s  "),
-      QStringLiteral("Mut ") + Q(Numbers::StrSingle(LiveSettings.MutationMultiplier)) + QStringLiteral("x "),
-      QStringLiteral("Restarts ") + n(F1Mode::RestartCount) + QStringLiteral(" "),
-  };
-  window_->ShowStatus(panels.join(QStringLiteral("| ")));
+  if (auto texts = ::MDIForm1::infos(cyclesPerSecond, objects, bots, vegs, born, totalCycles, seconds))
+    window_->ShowStatusPanels(*texts);
 }
 
 void Services::EnableTimer(Timer timer, bool on) { window_->EnableTimer(timer == Timer::Seconds, on); }
@@ -207,6 +208,8 @@ void Services::FeedGraphs(std::span<const int> graphs) {
 }
 
 void Services::EndProcess(int code) {
+  // The process ends at once: an icon left in the tray would stay there.
+  if (window_->Tray()) window_->Tray()->Remove();
   if (EndProcessHook) {
     EndProcessHook(code);
     return;

@@ -42,6 +42,19 @@ class Services : public Host::Services {
   // A question with Yes/No (or OK/Cancel when `okCancel`).
   static Host::Answer Question(const QString& text, const QString& title, QMessageBox::Icon icon,
                                bool okCancel, Host::Answer fallback);
+  // The common file dialog (open or save) with its title, initial folder (native)
+  // and filter of "description|pattern" pairs; the chosen path, or the empty text
+  // when cancelled. Under AutoAnswer no dialog shows: each request is recorded in
+  // FileRequests and FileAnswer gives the path (cancelled when it is not set).
+  struct FileRequest {
+    bool save = false;
+    QString title;
+    QString folder;
+    QString filter;  // as the dialog shows it: "description (pattern)"
+  };
+  static inline std::function<QString(const FileRequest&)> FileAnswer;
+  static inline std::vector<FileRequest> FileRequests;
+  static QString FileDialog(bool save, const QString& title, const QString& folder, const QString& filter);
   // True while a message box or question is open: the main loop waits meanwhile.
   static bool DialogOpen();
 
@@ -54,6 +67,7 @@ class Services : public Host::Services {
                              const std::string& filter) override;
 
   void DisableRobotsMenu() override;
+  void EnableDeleteTeleporterMenu(bool enabled) override;
   void ArenaLine(double x1, double y1, double x2, double y2, int color);
   void ShowDaytime(bool day);
   void RefreshContestWindow() override;

@@ -26,6 +26,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <QToolTip>
 
 #include <gtest/gtest.h>
@@ -100,14 +101,10 @@ class GraphWindowTest : public ::testing::Test {
     guitest::RemoveProgramHome(home_);
   }
 
-  // The entries of View > Graphs, as the user sees them.
+  // The entries of the toolbar's graph drop-down, as the user sees them.
   QList<QAction*> MenuEntries() const {
-    for (QAction* top : window_->menuBar()->actions()) {
-      if (!top->menu()) continue;
-      for (QAction* a : top->menu()->actions())
-        if (a->menu() && a->text() == QStringLiteral("Graphs")) return a->menu()->actions();
-    }
-    return {};
+    auto* button = window_->findChild<QToolButton*>(QStringLiteral("Toolbar1.graph"));
+    return button && button->menu() ? button->menu()->actions() : QList<QAction*>{};
   }
 
   QAction* Entry(const QString& text) const {

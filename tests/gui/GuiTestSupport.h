@@ -1,6 +1,7 @@
 #pragma once
-// What the window tests share: running the event loop until something happens,
-// and a program folder of a test's own that the program finds at start-up.
+// What the window tests share: running the event loop until something holds, and
+// a throw-away program folder holding the shipped robots, named by VIVARIX_HOME
+// while it lives.
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -43,5 +44,19 @@ inline void RemoveProgramHome(const std::filesystem::path& home) {
   std::error_code ignored;
   std::filesystem::remove_all(home, ignored);
 }
+
+// The same folder for the lifetime of an object.
+class ProgramHome {
+ public:
+  explicit ProgramHome(const std::string& prefix) : root_(MakeProgramHome(prefix)) {}
+  ~ProgramHome() { RemoveProgramHome(root_); }
+  ProgramHome(const ProgramHome&) = delete;
+  ProgramHome& operator=(const ProgramHome&) = delete;
+
+  const std::filesystem::path& Root() const { return root_; }
+
+ private:
+  std::filesystem::path root_;
+};
 
 }  // namespace guitest

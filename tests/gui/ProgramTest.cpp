@@ -47,7 +47,8 @@ SpeciesRecord Species(const std::string& name, std::int16_t count, bool veg, std
 class ProgramGuiTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    home_ = guitest::MakeProgramHome("vivarix-gui-");
+    homeFolder_ = std::make_unique<guitest::ProgramHome>("vivarix-gui-");
+    home_ = homeFolder_->Root();
     gui::Services::Shown.clear();
     gui::Services::AutoAnswer = [this](const gui::Services::Dialog& d) {
       return answer_ ? answer_(d) : Host::Answer::Yes;
@@ -72,7 +73,7 @@ class ProgramGuiTest : public ::testing::Test {
     gui::Services::AutoAnswer = nullptr;
     gui::Services::EndProcessHook = nullptr;
     Form1::LeaveMainLoop();
-    guitest::RemoveProgramHome(home_);
+    homeFolder_.reset();
   }
 
   // A lastexit.set with the shipped species, as a first start finds it.
@@ -112,6 +113,7 @@ class ProgramGuiTest : public ::testing::Test {
     return n;
   }
 
+  std::unique_ptr<guitest::ProgramHome> homeFolder_;
   fs::path home_;
   std::unique_ptr<gui::MDIForm1> window_;
   std::function<Host::Answer(const gui::Services::Dialog&)> answer_;
