@@ -19,15 +19,3 @@ namespace Form1 {
 std::int16_t fittest() { return 0; }
 }  // namespace Form1
 
-namespace IntOpts {
-std::string OrganismFileName() { return {}; }
-bool FtpUpload(const std::string&, const std::string&, const std::string&) { return false; }
-bool FetchOrganisms(std::int16_t, std::int16_t) { return false; }
-bool FetchPopulations() { return false; }
-}  // namespace IntOpts
-
-namespace LogForm {
-void AddLog(const std::string&) {}
-bool Visible() { return false; }
-void SetCaption(const std::string&) {}
-}  // namespace LogForm
