@@ -130,6 +130,21 @@ class StorageTest : public ::testing::Test {
     MDIForm1::SaveWithoutMutations = savedSaveWithoutMutations_;
   }
 
+  // The files of `dir` (no folders), sorted.
+  static std::vector<std::string> Files(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+      if (!e.is_directory()) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  static int LiveRobots() {
+    int n = 0;
+    for (int k = 1; k <= MaxRobotSlot; ++k) n += RobotTable[k].Exist != 0;
+    return n;
+  }
+
   static void EmptyWorld() {
     std::fill(RobotTable.begin(), RobotTable.end(), RobotRecord{});
     HighestRobotSlot = 0;
