@@ -6,6 +6,7 @@
 #include "app/Services.h"
 #include "app/localizzazione.h"
 #include "dna/DNAExecution.h"
+#include "net/gui/InternetWindows.h"
 #include "settings/SettingsRecord.h"
 #include "settings/optionsform.h"
 #include "storage/Database.h"
@@ -72,6 +73,13 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
   statusBar()->addWidget(status_, 1);
   BuildMenus();
   BuildToolBar();
+
+  // ---- Internet mode: its menu, toolbar button, lights, banner and windows ----
+  internet_ = new InternetWindows(this, arena_, menuBar(), findChild<QToolBar*>(), [this](std::function<void()> c) {
+    Command(std::move(c));
+  });
+  services_->SetInternet(internet_);
+  // ---- end of internet mode ----
 
   secTimer_.setObjectName(QStringLiteral("SecTimer"));
   timer2_.setObjectName(QStringLiteral("Timer2"));

@@ -27,6 +27,7 @@ namespace gui {
 class Contest_Form;
 class Form1;
 class InfoForm;
+class InternetWindows;
 class Services;
 
 class MDIForm1 : public QMainWindow {
@@ -64,6 +65,7 @@ class MDIForm1 : public QMainWindow {
   Form1* Arena() const { return arena_; }
   InfoForm* GettingStarted() const { return info_; }
   Contest_Form* Contest() const { return contest_; }
+  InternetWindows* Internet() const { return internet_; }
   QComboBox* SpeciesBox() const { return combo1_; }
   QString StatusText() const;
 
@@ -96,6 +98,7 @@ class MDIForm1 : public QMainWindow {
   Form1* arena_ = nullptr;
   InfoForm* info_ = nullptr;
   Contest_Form* contest_ = nullptr;
+  InternetWindows* internet_ = nullptr;
   QComboBox* combo1_ = nullptr;
   QLabel* status_ = nullptr;
   QLabel* daypic_ = nullptr;

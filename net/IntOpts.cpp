@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cmath>
 #include <exception>
 #include <future>
@@ -39,6 +40,13 @@ class FtpError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+constexpr const char* PasswordSecret = "ftp-password";
+constexpr const char* PasswordVariable = "VIVARIX_FTP_PASSWORD";
+
+// What the keyring holds, as far as this run knows.
+std::optional<std::string> keptPassword;
+bool toldNoKeyring = false;
 
 FtpTransport* transport = nullptr;
 std::unique_ptr<FtpConnection> session;
@@ -109,6 +117,35 @@ void RemoveQuietly(const fs::path& p) {
 }
 
 }  // namespace
+
+void RecallPassword() {
+  if (const char* given = std::getenv(PasswordVariable)) {
+    FtpPassword = given;
+    keptPassword = FtpPassword;
+    return;
+  }
+  if (!FtpPassword.empty()) {
+    // An older settings file held it in clear; the file has been blanked.
+    RememberPassword();
+    return;
+  }
+  if (std::optional<std::string> kept = Host::Get().LoadSecret(PasswordSecret)) {
+    FtpPassword = *kept;
+    keptPassword = std::move(kept);
+  }
+}
+
+void RememberPassword() {
+  if (keptPassword && *keptPassword == FtpPassword) return;
+  if (!keptPassword && FtpPassword.empty()) return;  // nothing known, nothing to keep
+  if (Host::Get().StoreSecret(PasswordSecret, FtpPassword)) {
+    keptPassword = FtpPassword;
+    return;
+  }
+  if (toldNoKeyring) return;
+  toldNoKeyring = true;
+  Host::Get().Message("No keyring answered: the FTP password is kept only until the program ends.");
+}
 
 void SetTransport(FtpTransport* t) {
   session.reset();

@@ -32,6 +32,16 @@ inline void CountFtpFailure() {
   if (FtpFailures < 255) ++FtpFailures;
 }
 
+// The password lives in the desktop's keyring, never in a file. RecallPassword
+// takes it at start-up (after the internet settings file was read): from the
+// environment variable VIVARIX_FTP_PASSWORD when set (the headless runner, tests),
+// otherwise from the keyring. RememberPassword keeps FtpPassword after the user
+// changed it, and moves one that an older settings file held in clear into the
+// keyring. Where no keyring answers, the user is told once and the password is
+// kept for this run only.
+void RecallPassword();
+void RememberPassword();
+
 // ---------------------------------------------------------------------------
 // The exchange with the server. Every operation opens a connection of its own
 // (FtpSetup) and closes it (FtpClose) before it returns. While a command runs the

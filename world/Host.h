@@ -4,6 +4,7 @@
 // own implementation at start-up; without one (tests, the headless runner) every
 // service does nothing and every question gets its default answer.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,16 @@ class Services {
   virtual bool SettingsDialogVisible() { return false; }
   // The internet event notifier: its timer stopped and the window hidden.
   virtual void HideNetEvent() {}
+  // The desktop's keyring: a secret kept under `name` (an empty value removes it),
+  // and the secret kept under `name`. False / nothing when no keyring answers.
+  virtual bool StoreSecret(const std::string& name, const std::string& value) {
+    (void)name; (void)value;
+    return false;
+  }
+  virtual std::optional<std::string> LoadSecret(const std::string& name) {
+    (void)name;
+    return std::nullopt;
+  }
   // Ends the process at once (the program closes the database first). Headless it
   // does nothing, so the caller goes on.
   virtual void EndProcess(int code) { (void)code; }

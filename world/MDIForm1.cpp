@@ -1,5 +1,6 @@
 #include "world/MDIForm1.h"
 
+#include "net/IntOpts.h"
 #include "settings/SettingsRecord.h"
 #include "storage/SettingsFile.h"
 #include "world/Forms.h"
@@ -28,6 +29,8 @@ bool LoadStartupSettings() {
   optionsform::ReadSett(LastExitPath());
   if (exitVX != 0) return false;
   CopySettings(LiveSettings, TmpOtps);
+  // After the internet settings file: the password comes from the keyring.
+  IntOpts::RecallPassword();
   return true;
 }
 

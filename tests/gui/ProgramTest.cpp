@@ -16,6 +16,7 @@
 #include "world/Robots.h"
 
 #include "tests/ProgramTestWorld.h"
+#include "tests/gui/ProgramHome.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -37,16 +38,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Runs the event loop until `done` holds or `ms` have passed.
-bool RunUntil(const std::function<bool()>& done, int ms = 10000) {
-  QElapsedTimer t;
-  t.start();
-  while (!done()) {
-    if (t.elapsed() > ms) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-  return true;
-}
+using guitest::RunUntil;
 
 SpeciesRecord Species(const std::string& name, std::int16_t count, bool veg, std::int32_t color) {
   SpeciesRecord sp = programtest::ShippedSpecies(name, count, veg);
@@ -57,13 +49,7 @@ SpeciesRecord Species(const std::string& name, std::int16_t count, bool veg, std
 class ProgramGuiTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::random_device seed;
-    home_ = fs::temp_directory_path() / ("vivarix-gui-" + std::to_string(seed()));
-    fs::create_directories(home_ / "robots");
-    fs::create_directories(home_ / "settings");
-    for (const auto& e : fs::directory_iterator(fs::path(VIVARIX_SOURCE_DIR) / "robots"))
-      fs::copy_file(e.path(), home_ / "robots" / e.path().filename());
-    qputenv("VIVARIX_HOME", QByteArray::fromStdString(home_.string()));
+    home_ = guitest::FreshProgramHome("vivarix-gui-");
     gui::Services::Shown.clear();
     gui::Services::AutoAnswer = [this](const gui::Services::Dialog& d) {
       return answer_ ? answer_(d) : Host::Answer::Yes;
