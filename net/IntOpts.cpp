@@ -147,6 +147,11 @@ void RememberPassword() {
   Host::Get().Message("No keyring answered: the FTP password is kept only until the program ends.");
 }
 
+void ForgetKeptPassword() {
+  keptPassword.reset();
+  toldNoKeyring = false;
+}
+
 void SetTransport(FtpTransport* t) {
   session.reset();
   transport = t;

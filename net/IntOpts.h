@@ -41,6 +41,8 @@ inline void CountFtpFailure() {
 // kept for this run only.
 void RecallPassword();
 void RememberPassword();
+// Forgets what this run knew of the keyring, as at start-up (for tests).
+void ForgetKeptPassword();
 
 // ---------------------------------------------------------------------------
 // The exchange with the server. Every operation opens a connection of its own

@@ -45,7 +45,6 @@ class FtpExchangeTest : public storagetest::StorageTest {
   void SetUp() override {
     StorageTest::SetUp();
     Host::Install(&xhost);
-    saved_ = {IntOpts::InternetNickname, IntOpts::FtpServerName, IntOpts::FtpLogin, IntOpts::FtpPassword};
     IntOpts::FtpLogin = FtpTestServer::User;
     IntOpts::FtpPassword = FtpTestServer::Password;
     IntOpts::FtpFailures = 0;
@@ -53,10 +52,6 @@ class FtpExchangeTest : public storagetest::StorageTest {
     Common::SeedRandom(7);
   }
   void TearDown() override {
-    IntOpts::InternetNickname = saved_[0];
-    IntOpts::FtpServerName = saved_[1];
-    IntOpts::FtpLogin = saved_[2];
-    IntOpts::FtpPassword = saved_[3];
     IntOpts::FtpFailures = 0;
     InternetMode::On = false;
     LogForm::InternetLogText.clear();
@@ -94,9 +89,6 @@ class FtpExchangeTest : public storagetest::StorageTest {
   }
 
   ExchangeHost xhost;
-
- private:
-  std::vector<std::string> saved_;
 };
 
 TEST_F(FtpExchangeTest, AnOrganismSentFromOneFolderArrivesExactlyOnceInAnother) {

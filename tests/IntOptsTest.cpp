@@ -6,6 +6,7 @@
 
 #include "StorageTestWorld.h"
 #include "net/LogForm.h"
+#include "storage/IntSett.h"
 #include "world/Common.h"
 #include "world/Teleport.h"
 
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,7 +63,7 @@ TEST(ListingParser, HoldsAtMost150Names) {
 }
 
 TEST(ServerSetting, AHostWithAnOptionalPortAndNothingThatChangesTheAddress) {
-  const std::string saved = IntOpts::FtpServerName;
+  SavedInternetOptions saved;
   struct Case {
     const char* setting;
     bool usable;
@@ -79,7 +81,6 @@ TEST(ServerSetting, AHostWithAnOptionalPortAndNothingThatChangesTheAddress) {
     EXPECT_EQ(account->host, c.host);
     EXPECT_EQ(account->port, c.port);
   }
-  IntOpts::FtpServerName = saved;
 }
 
 class OrganismName : public storagetest::StorageTest {};
@@ -178,7 +179,6 @@ class ScriptedExchange : public storagetest::StorageTest {
  protected:
   void SetUp() override {
     StorageTest::SetUp();
-    savedServer_ = IntOpts::FtpServerName;
     IntOpts::FtpServerName = "exchange.example";
     IntOpts::FtpFailures = 0;
     IntOpts::SetTransport(&server);
@@ -187,7 +187,6 @@ class ScriptedExchange : public storagetest::StorageTest {
   }
   void TearDown() override {
     IntOpts::SetTransport(nullptr);
-    IntOpts::FtpServerName = savedServer_;
     IntOpts::FtpFailures = 0;
     LogForm::InternetLogText.clear();
     StorageTest::TearDown();
@@ -201,9 +200,6 @@ class ScriptedExchange : public storagetest::StorageTest {
   }
   ScriptedServer server;
   std::int16_t t = 0;
-
- private:
-  std::string savedServer_;
 };
 
 TEST_F(ScriptedExchange, TheFirstNamesOfTheListingAreFetchedLastFirstEachDeletedAfterItsDownload) {
@@ -257,6 +253,87 @@ TEST_F(ScriptedExchange, FailuresAreCountedByBothFetchesAndLoggedFromTheThird) {
   EXPECT_TRUE(IntOpts::FetchPopulations());
   EXPECT_EQ(IntOpts::FtpFailures, 0);
   EXPECT_TRUE(fs::exists(folder.Root() / "Transfers" / "F1" / "ann.pop"));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The password: in the keyring or the environment, never in a file.
+
+namespace {
+
+class KeyringHost : public storagetest::RecordingHost {
+ public:
+  bool StoreSecret(const std::string& name, const std::string& value) override {
+    if (!available) return false;
+    secrets[name] = value;
+    return true;
+  }
+  std::optional<std::string> LoadSecret(const std::string& name) override {
+    ++loads;
+    if (!available || !secrets.count(name)) return std::nullopt;
+    return secrets[name];
+  }
+  std::map<std::string, std::string> secrets;
+  bool available = true;
+  int loads = 0;
+};
+
+class PasswordKeeping : public storagetest::StorageTest {
+ protected:
+  void SetUp() override {
+    StorageTest::SetUp();
+    Host::Install(&keyring);
+    IntOpts::FtpPassword.clear();
+    IntOpts::ForgetKeptPassword();
+    unsetenv("VIVARIX_FTP_PASSWORD");
+  }
+  void TearDown() override {
+    unsetenv("VIVARIX_FTP_PASSWORD");
+    IntOpts::ForgetKeptPassword();
+    StorageTest::TearDown();
+  }
+  KeyringHost keyring;
+};
+
+TEST_F(PasswordKeeping, ComesFromTheEnvironmentOrTheKeyringAndGoesBackOnlyWhenChanged) {
+  setenv("VIVARIX_FTP_PASSWORD", "from-env", 1);
+  IntOpts::RecallPassword();
+  EXPECT_EQ(IntOpts::FtpPassword, "from-env");
+  EXPECT_EQ(keyring.loads, 0);
+  unsetenv("VIVARIX_FTP_PASSWORD");
+
+  IntOpts::ForgetKeptPassword();
+  IntOpts::FtpPassword.clear();
+  keyring.secrets["ftp-password"] = "kept";
+  IntOpts::RecallPassword();
+  EXPECT_EQ(IntOpts::FtpPassword, "kept");
+  IntOpts::FtpPassword = "changed";
+  IntOpts::RememberPassword();
+  EXPECT_EQ(keyring.secrets["ftp-password"], "changed");
+}
+
+TEST_F(PasswordKeeping, APasswordInAnOldSettingsFileMovesIntoTheKeyringAndLeavesTheFile) {
+  const fs::path ini = folder.Root() / "intsett.ini";
+  TempProgramFolder::Write(ini, "nick\r\nserver\r\nclear-secret\r\nProxybox\r\nproxyn\r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n");
+  optionsform::InternetBoxes boxes;
+  optionsform::IntSettLoad(boxes);
+  IntOpts::RecallPassword();
+  EXPECT_EQ(keyring.secrets["ftp-password"], "clear-secret");
+  EXPECT_EQ(IntOpts::FtpPassword, "clear-secret");
+  EXPECT_EQ(TempProgramFolder::Read(ini).find("clear-secret"), std::string::npos);
+  EXPECT_TRUE(keyring.messages.empty());
+}
+
+TEST_F(PasswordKeeping, WithoutAKeyringTheUserIsToldOnceAndThePasswordLastsTheRun) {
+  keyring.available = false;
+  IntOpts::RecallPassword();
+  IntOpts::FtpPassword = "typed";
+  IntOpts::RememberPassword();
+  IntOpts::FtpPassword = "typed again";
+  IntOpts::RememberPassword();
+  EXPECT_EQ(keyring.messages.size(), 1u);
+  EXPECT_EQ(IntOpts::FtpPassword, "typed again");
 }
 
 }  // namespace

@@ -29,20 +29,15 @@ class InternetModeTest : public storagetest::StorageTest {
   void SetUp() override {
     StorageTest::SetUp();
     Host::Install(&stamps);
-    savedNickname_ = IntOpts::InternetNickname;
     IntOpts::InternetNickname = "ann";
     LogForm::InternetLogText.clear();
   }
   void TearDown() override {
-    IntOpts::InternetNickname = savedNickname_;
     InternetMode::On = false;
     LogForm::InternetLogText.clear();
     StorageTest::TearDown();
   }
   StampHost stamps;
-
- private:
-  std::string savedNickname_;
 };
 
 TEST_F(InternetModeTest, SwitchingOnMakesTheFoldersAndOneInternetTeleporterWithItsValues) {

@@ -18,6 +18,7 @@
 #include "world/Shots_Module.h"
 #include "world/Teleport.h"
 
+#include "SavedInternetOptions.h"
 #include "TempProgramFolder.h"
 
 #include <gtest/gtest.h>
@@ -346,6 +347,7 @@ class StorageTest : public ::testing::Test {
   RecordingHost host;
 
  private:
+  SavedInternetOptions savedInternet_;
   std::unique_ptr<WorldSnapshot> saved_;
   std::int16_t savedSaveWithoutMutations_ = 0;
 };
