@@ -213,17 +213,21 @@ TEST_F(FtpExchangeTest, ADownloadCutInTheMiddleLeavesNothingInTheInFolder) {
 }
 
 TEST_F(FtpExchangeTest, HostileNamesInAListingAreIgnored) {
-  FtpTestServer server({.hostile = true});
-  ASSERT_TRUE(server.Running());
-  IntOpts::FtpServerName = server.Address();
-  const int t = StartInternetSim("ann");
-  TempProgramFolder::Write(server.Bots() / "good.vxg", "organism");
-  EXPECT_TRUE(IntOpts::FetchOrganisms(10, static_cast<std::int16_t>(t)));
-  EXPECT_EQ(Files(F1() / "in"), std::vector<std::string>{"good.vxg"});
-  EXPECT_TRUE(Files(server.Bots()).empty());
-  for (const auto& e : fs::recursive_directory_iterator(MDIForm1::MainDir))
-    EXPECT_EQ(e.path().filename().string().find("escape"), std::string::npos) << e.path();
-  EXPECT_FALSE(fs::exists(fs::path(MDIForm1::MainDir) / "Transfers" / "escape.vxg"));
+  // Through MLSD, and through LIST where the server has no MLSD.
+  for (const bool noMlsd : {false, true}) {
+    FtpTestServer server({.hostile = true, .noMlsd = noMlsd});
+    ASSERT_TRUE(server.Running());
+    IntOpts::FtpServerName = server.Address();
+    const int t = StartInternetSim("ann");
+    TempProgramFolder::Write(server.Bots() / "good.vxg", "organism");
+    TempProgramFolder::Write(server.Bots() / "with blank.vxg", "organism 2");
+    EXPECT_TRUE(IntOpts::FetchOrganisms(10, static_cast<std::int16_t>(t))) << noMlsd;
+    EXPECT_EQ(Files(F1() / "in"), (std::vector<std::string>{"good.vxg", "with blank.vxg"})) << noMlsd;
+    EXPECT_TRUE(Files(server.Bots()).empty()) << noMlsd;
+    for (const auto& e : fs::recursive_directory_iterator(MDIForm1::MainDir))
+      EXPECT_EQ(e.path().filename().string().find("escape"), std::string::npos) << e.path();
+    for (const std::string& name : Files(F1() / "in")) fs::remove(F1() / "in" / name);
+  }
 }
 
 TEST_F(FtpExchangeTest, ABudgetTakesOnlyThatManyOrganisms) {

@@ -23,6 +23,7 @@ class FtpTestServer {
     std::string perm = "elradfmw";
     bool hostile = false;
     int throttle = 0;  // bytes per second of a download, 0 for no limit
+    bool noMlsd = false;  // listings by LIST only
   };
 
   explicit FtpTestServer(const Options& options) {
@@ -34,6 +35,7 @@ class FtpTestServer {
                                      "--root", root_.string(), "--user", User, "--password", Password,
                                      "--perm", options.perm};
     if (options.hostile) args.push_back("--hostile");
+    if (options.noMlsd) args.push_back("--no-mlsd");
     if (options.throttle > 0) args.insert(args.end(), {"--throttle", std::to_string(options.throttle)});
     int out[2];
     if (pipe(out) != 0) return;

@@ -4,7 +4,7 @@ Serves --root to one user on 127.0.0.1 and a port chosen by the system, which it
 prints on its first line of output. --perm sets the user's rights (pyftpdlib's
 letters; without "w" uploads are refused, without "d" deletions). --hostile adds
 listing lines that name places outside the folder. --throttle limits downloads to
-that many bytes per second, so that a test can cut one in the middle.
+that many bytes per second, so that a test can cut one in the middle. --no-mlsd leaves only LIST for listings.
 """
 
 import argparse
@@ -46,6 +46,7 @@ def main():
     parser.add_argument("--perm", default="elradfmw")
     parser.add_argument("--hostile", action="store_true")
     parser.add_argument("--throttle", type=int, default=0)
+    parser.add_argument("--no-mlsd", action="store_true")
     args = parser.parse_args()
     logging.basicConfig(level=logging.WARNING)
 
@@ -57,6 +58,8 @@ def main():
     handler.passive_ports = None
     if args.hostile:
         handler.abstracted_fs = HostileFS
+    if args.no_mlsd:
+        handler.proto_cmds = {k: v for k, v in handler.proto_cmds.items() if k != "MLSD"}
     if args.throttle:
         dtp = ThrottledDTPHandler
         dtp.read_limit = args.throttle
