@@ -29,6 +29,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QToolBar>
@@ -193,6 +194,35 @@ TEST_F(InternetGuiTest, TheNotifierShowsItsTextAndHidesOnClose) {
   QTest::mouseClick(note->CloseLabel(), Qt::LeftButton);
   EXPECT_FALSE(note->isVisible());
   EXPECT_FALSE(note->Timer1().isActive());
+}
+
+TEST_F(InternetGuiTest, TheNotifierIsDraggedByItsBodyOrTextButNotAboveTheScreenByItsText) {
+  gui::NetEvent* note = internet_->Notifier();
+  note->Appear(QStringLiteral("news"));
+  auto send = [](QWidget* w, QEvent::Type type, QPoint at) {
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent e(type, QPointF(at), QPointF(w->mapToGlobal(at)), Qt::LeftButton, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &e);
+  };
+  struct Case {
+    bool byText;
+    QPoint grab, to;
+    QPoint start, want;
+  };
+  const Case cases[] = {
+      {false, {10, 10}, {30, 25}, {100, 100}, {120, 115}},
+      {false, {0, 0}, {30, 25}, {100, 100}, {100, 100}},  // a press at the corner starts no drag
+      {false, {10, 20}, {10, 5}, {100, 5}, {100, -10}},    // the body can leave the screen at the top
+      {true, {10, 20}, {10, 5}, {100, 5}, {100, 0}},       // the text cannot
+  };
+  for (const Case& c : cases) {
+    note->move(c.start);
+    QWidget* target = c.byText ? static_cast<QWidget*>(note->Text()) : note;
+    send(target, QEvent::MouseButtonPress, c.grab);
+    send(target, QEvent::MouseMove, c.to);
+    send(target, QEvent::MouseButtonRelease, c.to);
+    EXPECT_EQ(note->pos(), c.want) << c.byText << " " << c.grab.x() << "," << c.grab.y();
+  }
 }
 
 }  // namespace
