@@ -236,7 +236,7 @@ bool FtpGet(const std::string& name, const fs::path& localFolder) {
   if (!IsSafeRemoteName(name)) return false;
   const fs::path target = localFolder / name;
   const fs::path partial = localFolder / (name + std::string(PartialSuffix));
-  RemoveQuietly(target);
+  // The file already there is replaced only by a whole new one.
   const FtpReply reply = Run([&](FtpConnection& c) { return c.Get(name, partial); });
   std::error_code ec;
   if (reply.ok) fs::rename(partial, target, ec);
@@ -247,7 +247,14 @@ bool FtpGet(const std::string& name, const fs::path& localFolder) {
   return true;
 }
 
-bool FetchOrganism(const std::string& name) { return FtpGet(name, stringops::NativePath(InFolder)); }
+bool FetchOrganism(const std::string& name) {
+  const fs::path in = stringops::NativePath(InFolder);
+  // Another participant's organism of the same name waits here to be loaded: this
+  // one stays queued on the server for a later poll.
+  std::error_code ec;
+  if (fs::exists(in / name, ec) || ec) return false;
+  return FtpGet(name, in);
+}
 
 bool FtpDelete(const std::string& name) {
   if (!IsSafeRemoteName(name)) return false;

@@ -226,6 +226,14 @@ TEST_F(ScriptedExchange, AFailedDownloadOrDeleteStopsTheFetchButStillResetsTheFa
   EXPECT_EQ(InFolder(), std::vector<std::string>{"3.vxg"});
   EXPECT_EQ(server.bots.count("2.vxg"), 1u);
   EXPECT_EQ(TeleporterTable[t].Connected, -1);
+
+  // An organism of the same name still waiting here is neither overwritten nor
+  // joined by the queued one, which stays on the server.
+  server.refuseDelete.clear();
+  TempProgramFolder::Write(folder.Root() / "Transfers" / "F1" / "in" / "2.vxg", "waiting");
+  EXPECT_FALSE(IntOpts::FetchOrganisms(10, t));
+  EXPECT_EQ(TempProgramFolder::Read(folder.Root() / "Transfers" / "F1" / "in" / "2.vxg"), "waiting");
+  EXPECT_EQ(server.bots.count("2.vxg"), 1u);
 }
 
 TEST_F(ScriptedExchange, FailuresAreCountedByBothFetchesAndLoggedFromTheThird) {
