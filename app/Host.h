@@ -5,6 +5,7 @@
 // service does nothing and every question gets its default answer.
 
 #include <span>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,34 @@ class Services {
   // The league window is made visible, or hidden when its league has finished.
   virtual void ShowLeagueWindow() {}
   virtual void HideLeagueWindow() {}
+  // The internet mode. The two status lights on the toolbar: green when the last
+  // organism fetch reached the server, red when it failed.
+  virtual void ShowInternetStatus(bool reached) { (void)reached; }
+  // The internet log window: `entry` was appended to LogForm::InternetLogText;
+  // whether the window is shown; its caption.
+  virtual void InternetLogAdded(const std::string& entry) { (void)entry; }
+  virtual bool InternetLogVisible() { return false; }
+  virtual void SetInternetLogCaption(const std::string& caption) { (void)caption; }
+  // The current date and time as the log stamps them ("date time"), in the user's
+  // short formats. Headless: the C library's.
+  virtual std::string LogTimestamp();
+  // A graph window `k` opened with `title` (Form1.NewGraph).
+  virtual void NewGraph(int k, const std::string& title) { (void)k; (void)title; }
+  // The settings dialog, shown modally on tab `tab`; whether it is visible.
+  virtual void ShowSettingsDialog(int tab) { (void)tab; }
+  virtual bool SettingsDialogVisible() { return false; }
+  // The internet event notifier: its timer stopped and the window hidden.
+  virtual void HideNetEvent() {}
+  // The desktop's keyring: a secret kept under `name` (an empty value removes it),
+  // and the secret kept under `name`. False / nothing when no keyring answers.
+  virtual bool StoreSecret(const std::string& name, const std::string& value) {
+    (void)name; (void)value;
+    return false;
+  }
+  virtual std::optional<std::string> LoadSecret(const std::string& name) {
+    (void)name;
+    return std::nullopt;
+  }
   // Ends the process at once (the program closes the database first). Headless it
   // does nothing, so the caller goes on.
   virtual void EndProcess(int code) { (void)code; }

@@ -1,5 +1,6 @@
 #include "app/MDIForm1.h"
 
+#include "net/IntOpts.h"
 #include "settings/SettingsRecord.h"
 #include "settings/optionsform.h"
 #include "storage/SettingsFile.h"
@@ -30,6 +31,8 @@ bool LoadStartupSettings() {
   if (exitVX != 0) return false;
   CopySettings(LiveSettings, TmpOtps);
   optionsform::LoadInternetSettings();
+  // After the internet settings file: the password comes from the keyring.
+  IntOpts::RecallPassword();
   return true;
 }
 

@@ -4,11 +4,20 @@
 //   vivarix_run --scene arena [--robots 2000]          a named world of bench/Scenes
 //   vivarix_run --folder DIR --settings FILE            a new simulation of a settings file
 //   vivarix_run --folder DIR --sim FILE                 a saved simulation, resumed
-// with [--seed N] [--cycles N] [--reference] [--report N] [--save FILE].
+// with [--seed N] [--cycles N] [--reference] [--report N] [--save FILE] [--internet].
+//
+// --internet switches internet mode on after the start: the nickname and server
+// come from DIR/intsett.ini (a file of the older layout may give the login on its
+// line 12), the password from the environment variable VIVARIX_FTP_PASSWORD. The
+// internet log is printed at the end.
 
 #include "bench/Runner.h"
 #include "bench/Scenes.h"
 #include "bench/WorldHash.h"
+#include "net/IntOpts.h"
+#include "net/InternetMode.h"
+#include "net/LogForm.h"
+#include "storage/IntSett.h"
 #include "storage/HDRoutines.h"
 #include "app/Forms.h"
 #include "world/Robots.h"
@@ -32,6 +41,7 @@ struct Options {
   int cycles = 1000;
   int report = 0;
   bool reference = false;
+  bool internet = false;
 };
 
 int Usage(const char* why) {
@@ -39,7 +49,7 @@ int Usage(const char* why) {
   std::fprintf(stderr,
                "usage: vivarix_run (--scene arena|crowded|organism|storm [--robots N] | --folder DIR "
                "(--settings FILE | --sim FILE))\n"
-               "                   [--seed N] [--cycles N] [--reference] [--report N] [--save FILE]\n");
+               "                   [--seed N] [--cycles N] [--reference] [--report N] [--save FILE] [--internet]\n");
   return 2;
 }
 
@@ -55,6 +65,10 @@ bool ParseInt(std::string_view text, long long lo, long long hi, long long& out)
 bool Parse(int argc, char** argv, Options& o, const char*& why) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view a = argv[i];
+    if (a == "--internet") {
+      o.internet = true;
+      continue;
+    }
     if (a == "--reference") {
       o.reference = true;
       continue;
@@ -103,6 +117,33 @@ void PrintCensus() {
               c.TotalVegs, c.TotalObjects, c.Shots);
 }
 
+bool SwitchInternetOn() {
+  try {
+    optionsform::InternetBoxes boxes;
+    optionsform::IntSettLoad(boxes);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "vivarix_run: the internet settings could not be read: %s\n", e.what());
+    return false;
+  }
+  IntOpts::RecallPassword();
+  const InternetMode::SwitchOutcome on = InternetMode::SwitchOn();
+  switch (on.result) {
+    case InternetMode::SwitchResult::On:
+      std::printf("internet mode on: %s on %s\n", IntOpts::InternetNickname.c_str(), IntOpts::FtpServerName.c_str());
+      return true;
+    case InternetMode::SwitchResult::NeedsNickname:
+      std::fprintf(stderr, "vivarix_run: intsett.ini gives no internet nickname\n");
+      return false;
+    case InternetMode::SwitchResult::FolderError:
+      std::fprintf(stderr, "vivarix_run: %s\n", on.error.c_str());
+      return false;
+    case InternetMode::SwitchResult::TableFull:
+      std::fprintf(stderr, "vivarix_run: ten teleporters exist already\n");
+      return false;
+  }
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -135,6 +176,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("start: %d live robots, %s mode\n", LiveRobotCount(), o.reference ? "reference" : "indexed");
+  if (o.internet && !SwitchInternetOn()) return 1;
 
   Scenes::RunResult total;
   const int step = o.report > 0 ? o.report : o.cycles;
@@ -155,6 +197,7 @@ int main(int argc, char** argv) {
               total.CyclesPerSecond(), total.RobotCyclesPerSecond());
   PrintCensus();
   std::printf("world hash %016llx\n", static_cast<unsigned long long>(Scenes::WorldHash()));
+  if (o.internet) std::printf("internet log:%s\n", LogForm::InternetLogText.c_str());
 
   if (!o.save.empty()) {
     try {

@@ -5,11 +5,11 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev libgl-dev
+  qt6-base-dev libgl-dev qtkeychain-qt6-dev
   libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   python3-pyftpdlib
-  xvfb xauth
+  xvfb xauth xdotool imagemagick
 )
 
 missing=()

@@ -46,6 +46,7 @@ void TakeInternetBoxes(const InternetBoxes& boxes, bool trimNickname) {
   IntOpts::FtpFolder = boxes.IntFolder;
   IntOpts::FtpPassword = boxes.password;
   IntOpts::FtpLogin = boxes.Loginname;
+  IntOpts::RememberPassword();
 }
 
 void WriteInternetFile(const InternetBoxes& boxes) {

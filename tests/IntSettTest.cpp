@@ -3,6 +3,7 @@
 #include "net/IntOpts.h"
 #include "storage/BinaryIO.h"
 
+#include "SavedInternetOptions.h"
 #include "TempProgramFolder.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,6 @@ namespace {
 class IntSettTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = Snapshot();
     IntOpts::InternetNickname = "old nick";
     IntOpts::FtpServerName = "old server";
     IntOpts::FtpPassword = "old password";
@@ -23,14 +23,6 @@ class IntSettTest : public ::testing::Test {
     IntOpts::FtpFolder = "kept folder";
     IntOpts::FtpLogin = "kept login";
     boxes_ = {"box nick", "box server", "box password", "box folder", "box login"};
-  }
-  void TearDown() override {
-    IntOpts::InternetNickname = saved_[0];
-    IntOpts::FtpServerName = saved_[1];
-    IntOpts::FtpPassword = saved_[2];
-    IntOpts::FtpProxy = saved_[3];
-    IntOpts::FtpFolder = saved_[4];
-    IntOpts::FtpLogin = saved_[5];
   }
   static std::array<std::string, 6> Snapshot() {
     return {IntOpts::InternetNickname, IntOpts::FtpServerName, IntOpts::FtpPassword,
@@ -40,7 +32,7 @@ class IntSettTest : public ::testing::Test {
   void WriteFile(const std::string& text) const { TempProgramFolder::Write(folder_.Root() / "intsett.ini", text); }
 
   TempProgramFolder folder_;
-  std::array<std::string, 6> saved_;
+  SavedInternetOptions saved_;
   optionsform::InternetBoxes boxes_;
 };
 

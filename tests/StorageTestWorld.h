@@ -20,6 +20,7 @@
 #include "world/Shots_Module.h"
 #include "world/Teleport.h"
 
+#include "SavedInternetOptions.h"
 #include "TempProgramFolder.h"
 
 #include <gtest/gtest.h>
@@ -151,6 +152,21 @@ class StorageTest : public ::testing::Test {
     Host::Install(nullptr);
     saved_->Restore();
     MDIForm1::SaveWithoutMutations = savedSaveWithoutMutations_;
+  }
+
+  // The files of `dir` (no folders), sorted.
+  static std::vector<std::string> Files(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+      if (!e.is_directory()) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  static int LiveRobots() {
+    int n = 0;
+    for (int k = 1; k <= MaxRobotSlot; ++k) n += RobotTable[k].Exist != 0;
+    return n;
   }
 
   static void EmptyWorld() {
@@ -353,6 +369,7 @@ class StorageTest : public ::testing::Test {
   RecordingHost host;
 
  private:
+  SavedInternetOptions savedInternet_;
   std::unique_ptr<WorldSnapshot> saved_;
   std::int16_t savedSaveWithoutMutations_ = 0;
 };

@@ -102,20 +102,6 @@ class TeleportTest : public storagetest::StorageTest {
     return r;
   }
 
-  std::vector<std::string> Files(const fs::path& dir) const {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir))
-      if (!e.is_directory()) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
-  static int LiveRobots() {
-    int n = 0;
-    for (int k = 1; k <= MaxRobotSlot; ++k) n += RobotTable[k].Exist != 0;
-    return n;
-  }
-
   // An organism file of one robot of `name`, written as a sender would.
   void WriteOneRobotOrganism(const fs::path& path, const std::string& name = "Alpha.txt") {
     PlaceRobot(30, name);

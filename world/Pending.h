@@ -12,19 +12,3 @@
 #include <vector>
 
 
-namespace IntOpts {
-// The internet exchange.
-std::string OrganismFileName();
-bool FtpUpload(const std::string& remoteName, const std::string& localPath,
-               const std::string& serverFolder);
-bool FetchOrganisms(std::int16_t budget, std::int16_t teleporter);
-bool FetchPopulations();
-}  // namespace IntOpts
-
-namespace LogForm {
-// A time-stamped line of the internet log.
-void AddLog(const std::string& text);
-// Whether the internet log window is shown, and its caption.
-bool Visible();
-void SetCaption(const std::string& text);
-}  // namespace LogForm

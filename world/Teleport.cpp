@@ -1,6 +1,7 @@
 #include "world/Teleport.h"
 
 #include "net/IntOpts.h"
+#include "net/LogForm.h"
 #include "storage/BinaryIO.h"
 #include "storage/HDRoutines.h"
 #include "storage/PopulationFile.h"

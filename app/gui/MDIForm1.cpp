@@ -8,6 +8,7 @@
 #include "app/gui/TrayIcon.h"
 #include "app/gui/localizzazione.h"
 #include "dna/DNAExecution.h"
+#include "net/gui/InternetWindows.h"
 #include "net/gui/LeagueForm.h"
 #include "tools/gui/GraphWindows.h"
 #include "settings/SettingsRecord.h"
@@ -104,6 +105,17 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
   BuildMenus();
   BuildToolBar();
   BuildStatusBar();
+
+  // Internet mode: the menu's switch and the toolbar's share one command; the
+  // lights, the banner, the log and the notifier come with it.
+  internet_ = new InternetWindows(this, arena_, toolbar_, Action(QStringLiteral("F1Internet")),
+                                  ToolbarButton(QStringLiteral("F1InternetButton")),
+                                  [this](std::function<void()> c) { Command(std::move(c)); });
+  services_->SetInternet(internet_);
+  Wire(QStringLiteral("F1Internet"), [this] { internet_->SwitchClicked(); });
+  Wire(QStringLiteral("Toolbar1.F1InternetButton"), [this] { internet_->SwitchClicked(); });
+  Wire(QStringLiteral("showlogs"), [this] { internet_->ShowLogWindow(); });
+  Wire(QStringLiteral("listcont"), [this] { internet_->ShowOptions(); });
 
   secTimer_.setObjectName(QStringLiteral("SecTimer"));
   timer2_.setObjectName(QStringLiteral("Timer2"));

@@ -40,6 +40,7 @@ namespace gui {
 class Contest_Form;
 class Form1;
 class GraphWindows;
+class InternetWindows;
 class InfoForm;
 class LeagueForm;
 class Services;
@@ -91,6 +92,7 @@ class MDIForm1 : public QMainWindow {
   Contest_Form* Contest() const { return contest_; }
   LeagueForm* League() const { return league_; }
   GraphWindows* Graphs() const { return graphs_; }
+  InternetWindows* Internet() const { return internet_; }
   QComboBox* SpeciesBox() const { return combo1_; }
   TrayIcon* Tray() const { return tray_; }
   // The Robots menu, also the arena's right-click menu.
@@ -158,6 +160,7 @@ class MDIForm1 : public QMainWindow {
   Contest_Form* contest_ = nullptr;
   LeagueForm* league_ = nullptr;
   GraphWindows* graphs_ = nullptr;
+  InternetWindows* internet_ = nullptr;
   TrayIcon* tray_ = nullptr;
   QComboBox* combo1_ = nullptr;
   QToolBar* toolbar_ = nullptr;

@@ -8,6 +8,9 @@
 #include "app/localizzazione.h"
 #include "net/F1Mode.h"
 #include "net/gui/LeagueForm.h"
+#include "net/gui/InternetWindows.h"
+#include "net/gui/Keyring.h"
+#include "net/gui/NetEvent.h"
 #include "settings/SettingsRecord.h"
 #include "storage/Database.h"
 #include "storage/stringops.h"
@@ -16,7 +19,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
 #include <QFileDialog>
+#include <QLocale>
 
 #include <cstdio>
 #include <cstdlib>
@@ -218,5 +223,38 @@ void Services::EndProcess(int code) {
   std::fflush(nullptr);
   std::_Exit(code);
 }
+
+// ---------------------------------------------------------------------------
+// Internet mode.
+
+void Services::ShowInternetStatus(bool reached) {
+  if (internet_) internet_->ShowStatus(reached);
+}
+
+void Services::InternetLogAdded(const std::string& entry) {
+  if (internet_) internet_->LogAdded(entry);
+}
+
+bool Services::InternetLogVisible() { return internet_ && internet_->LogVisible(); }
+
+void Services::SetInternetLogCaption(const std::string& caption) {
+  if (internet_) internet_->SetLogCaption(caption);
+}
+
+std::string Services::LogTimestamp() {
+  const QLocale locale = QLocale::system();
+  const QDateTime now = QDateTime::currentDateTime();
+  return (locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+          locale.toString(now.time(), QLocale::ShortFormat))
+      .toStdString();
+}
+
+void Services::HideNetEvent() {
+  if (internet_) internet_->Notifier()->Dismiss();
+}
+
+bool Services::StoreSecret(const std::string& name, const std::string& value) { return Keyring::Store(name, value); }
+
+std::optional<std::string> Services::LoadSecret(const std::string& name) { return Keyring::Load(name); }
 
 }  // namespace gui

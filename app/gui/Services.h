@@ -16,6 +16,7 @@
 
 namespace gui {
 
+class InternetWindows;
 class MDIForm1;
 
 class Services : public Host::Services {
@@ -90,8 +91,20 @@ class Services : public Host::Services {
   void FeedGraphs(std::span<const int> graphs) override;
   void EndProcess(int code) override;
 
+  // The internet mode's windows (net/gui).
+  void SetInternet(InternetWindows* internet) { internet_ = internet; }
+  void ShowInternetStatus(bool reached) override;
+  void InternetLogAdded(const std::string& entry) override;
+  bool InternetLogVisible() override;
+  void SetInternetLogCaption(const std::string& caption) override;
+  std::string LogTimestamp() override;
+  void HideNetEvent() override;
+  bool StoreSecret(const std::string& name, const std::string& value) override;
+  std::optional<std::string> LoadSecret(const std::string& name) override;
+
  private:
   MDIForm1* window_;
+  InternetWindows* internet_ = nullptr;
   Host::Services* previous_;  // installed again when these services go
   QElapsedTimer sincePump_;
 };

@@ -213,10 +213,10 @@ TEST_F(MainWindowTest, EveryMenuItemWithItsCaptionAndShortcut) {
       {"CheckerMaze", "Checkerboard", none, false},
       {"PolarIce", "Polar Ice", none, false},
       {"TrashCompactor", "Trash Compactor", none, false},
-      {"F1Internet", "F1 Internet Mode", none, true},
+      {"F1Internet", "F1 Internet Mode", none, false},
       {"AdHocInternet", "Ad Hoc Mode", none, true},
-      {"listcont", "Show Internet options", QKeySequence(Qt::CTRL | Qt::Key_O), true},
-      {"showlogs", "Show Internet logs", QKeySequence(Qt::CTRL | Qt::Key_L), true},
+      {"listcont", "Show Internet options", QKeySequence(Qt::CTRL | Qt::Key_O), false},
+      {"showlogs", "Show Internet logs", QKeySequence(Qt::CTRL | Qt::Key_L), false},
       {"about", "About", QKeySequence(Qt::CTRL | Qt::Key_A), true},
       {"DNAexp", "DNA Help", QKeySequence(Qt::CTRL | Qt::Key_D), true},
   };
