@@ -5,6 +5,8 @@
 //   vivarix_run --folder DIR --settings FILE            a new simulation of a settings file
 //   vivarix_run --folder DIR --sim FILE                 a saved simulation, resumed
 // with [--seed N] [--cycles N] [--reference] [--report N] [--save FILE].
+// Every path on the command line is taken from the current folder, not from the
+// program folder: a scene's folder is a temporary one that goes when the run ends.
 
 #include "bench/Runner.h"
 #include "bench/Scenes.h"
@@ -39,7 +41,8 @@ int Usage(const char* why) {
   std::fprintf(stderr,
                "usage: vivarix_run (--scene arena|crowded|organism|storm [--robots N] | --folder DIR "
                "(--settings FILE | --sim FILE))\n"
-               "                   [--seed N] [--cycles N] [--reference] [--report N] [--save FILE]\n");
+               "                   [--seed N] [--cycles N] [--reference] [--report N] [--save FILE]\n"
+               "The paths of --folder, --settings, --sim and --save are taken from the current folder.\n");
   return 2;
 }
 
@@ -87,6 +90,18 @@ bool Parse(int argc, char** argv, Options& o, const char*& why) {
   if (o.scene.empty() && o.folder.empty()) {
     why = "--settings and --sim need the program folder (--folder)";
     return false;
+  }
+  // Resolved before the program folder is set, which the stored-path helpers
+  // would otherwise take relative paths from.
+  for (std::string* path : {&o.settings, &o.sim, &o.save}) {
+    if (path->empty()) continue;
+    std::error_code ec;
+    const auto absolute = std::filesystem::absolute(*path, ec);
+    if (ec) {
+      why = "a path cannot be resolved against the current folder";
+      return false;
+    }
+    *path = absolute.string();
   }
   return true;
 }
