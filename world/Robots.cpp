@@ -882,28 +882,18 @@ void IntegrateMotion(std::int16_t robot) {
   double s = 0;  // squared speed of this cycle's move
   if (!rob.Fixed) {
     const double inverseMass = 1 / (double(rob.Mass) + rob.AddedMass);
-    // The new velocity is rounded to its Singles once, into locals that every later
-    // step reads. Written back into the record and read again, GCC 12's SLP
-    // vectoriser kept the pair of Doubles from before the rounding and took the speed
-    // and its limit from those: one unit in the last place away from what the
-    // language (and clang, and GCC without the vectoriser) computes.
-    float vx = static_cast<float>(rob.Vel.X + rob.ForceSum.X * inverseMass);
-    float vy = static_cast<float>(rob.Vel.Y + rob.ForceSum.Y * inverseMass);
+    rob.Vel.X = static_cast<float>(rob.Vel.X + rob.ForceSum.X * inverseMass);
+    rob.Vel.Y = static_cast<float>(rob.Vel.Y + rob.ForceSum.Y * inverseMass);
     // A force that blew up (or a damaged record) must not carry the robot to a
     // position that is no number at all.
-    if (!std::isfinite(vx) || !std::isfinite(vy)) {
-      vx = vy = 0;
-      rob.Vel.Z = 0;
-    }
-    s = double(vx) * vx + double(vy) * vy;
+    if (!std::isfinite(rob.Vel.X) || !std::isfinite(rob.Vel.Y)) rob.Vel = Vector{};
+    s = double(rob.Vel.X) * rob.Vel.X + double(rob.Vel.Y) * rob.Vel.Y;
     if (s > maxVel * maxVel) {
       const double speed = std::sqrt(s);
-      vx = static_cast<float>(vx / speed * maxVel);
-      vy = static_cast<float>(vy / speed * maxVel);
+      rob.Vel.X = static_cast<float>(rob.Vel.X / speed * maxVel);
+      rob.Vel.Y = static_cast<float>(rob.Vel.Y / speed * maxVel);
       s = maxVel * maxVel;
     }
-    rob.Vel.X = vx;
-    rob.Vel.Y = vy;
     rob.Pos.X = static_cast<float>(double(rob.Pos.X) + rob.Vel.X);
     rob.Pos.Y = static_cast<float>(double(rob.Pos.Y) + rob.Vel.Y);
   } else {
