@@ -1,9 +1,9 @@
-# make run: install what is missing, build and open Vivarix.
-# make test: install what is missing, build and run every test.
+# make run: install what is missing, build the program alone and open Vivarix.
+# make test: install what is missing, build everything and run every test.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build program run test bench clean
 
 all: build
 
@@ -20,7 +20,12 @@ configure: deps $(BUILD)/build.ninja
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# The program and what it needs (with PGO, the training build of the core and its
+# runner under $(BUILD)/training), none of the tests and benchmarks.
+program: configure
+	cmake --build $(BUILD) -j $(JOBS) --target vivarix
+
+run: program
 	$(BUILD)/vivarix
 
 test: build

@@ -49,6 +49,19 @@ bool StartFromSettingsFile(const std::string& path, std::int32_t seed, std::stri
   return true;
 }
 
+namespace {
+
+// What the program does after a simulation file has been read into the world.
+void StartLoaded(std::int32_t seed) {
+  LiveSettings.UserSeedOn = -1;
+  LiveSettings.UserSeed = seed;
+  LiveSettings.DatabaseOn = 0;
+  Form1::startloaded();
+  MDIForm1::visualize = 0;
+}
+
+}  // namespace
+
 bool ResumeSimulationFile(const std::string& path, std::int32_t seed, std::string& error) {
   ResetWorld();
   try {
@@ -57,11 +70,20 @@ bool ResumeSimulationFile(const std::string& path, std::int32_t seed, std::strin
     error = "the simulation file " + path + " was refused: " + e.what();
     return false;
   }
-  LiveSettings.UserSeedOn = -1;
-  LiveSettings.UserSeed = seed;
-  LiveSettings.DatabaseOn = 0;
-  Form1::startloaded();
-  MDIForm1::visualize = 0;
+  StartLoaded(seed);
+  return true;
+}
+
+bool ResumeSimulation(std::span<const std::uint8_t> file, std::int32_t seed, std::string& error) {
+  ResetWorld();
+  BinaryIO::Reader r(file);
+  try {
+    HDRoutines::ReadSimFile(r);
+  } catch (const std::exception& e) {
+    error = std::string("the simulation was refused: ") + e.what();
+    return false;
+  }
+  StartLoaded(seed);
   return true;
 }
 

@@ -5,6 +5,7 @@
 // the speed.
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace Scenes {
@@ -20,6 +21,8 @@ bool StartFromSettingsFile(const std::string& path, std::int32_t seed, std::stri
 // world reset first (ResetWorld). False with a description in `error` when the file
 // is refused; the world is then left empty.
 bool ResumeSimulationFile(const std::string& path, std::int32_t seed, std::string& error);
+// The same from the bytes of a simulation file.
+bool ResumeSimulation(std::span<const std::uint8_t> file, std::int32_t seed, std::string& error);
 
 struct Census {
   std::int32_t TotalCycles = 0;

@@ -10,6 +10,9 @@
 // come from DIR/intsett.ini (a file of the older layout may give the login on its
 // line 12), the password from the environment variable VIVARIX_FTP_PASSWORD. The
 // internet log is printed at the end.
+//
+// Every path on the command line is taken from the current folder, not from the
+// program folder: a scene's folder is a temporary one that goes when the run ends.
 
 #include "bench/Runner.h"
 #include "bench/Scenes.h"
@@ -49,7 +52,8 @@ int Usage(const char* why) {
   std::fprintf(stderr,
                "usage: vivarix_run (--scene arena|crowded|organism|storm [--robots N] | --folder DIR "
                "(--settings FILE | --sim FILE))\n"
-               "                   [--seed N] [--cycles N] [--reference] [--report N] [--save FILE] [--internet]\n");
+               "                   [--seed N] [--cycles N] [--reference] [--report N] [--save FILE] [--internet]\n"
+               "The paths of --folder, --settings, --sim and --save are taken from the current folder.\n");
   return 2;
 }
 
@@ -101,6 +105,18 @@ bool Parse(int argc, char** argv, Options& o, const char*& why) {
   if (o.scene.empty() && o.folder.empty()) {
     why = "--settings and --sim need the program folder (--folder)";
     return false;
+  }
+  // Resolved before the program folder is set, which the stored-path helpers
+  // would otherwise take relative paths from.
+  for (std::string* path : {&o.settings, &o.sim, &o.save}) {
+    if (path->empty()) continue;
+    std::error_code ec;
+    const auto absolute = std::filesystem::absolute(*path, ec);
+    if (ec) {
+      why = "a path cannot be resolved against the current folder";
+      return false;
+    }
+    *path = absolute.string();
   }
   return true;
 }

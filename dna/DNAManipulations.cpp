@@ -67,8 +67,8 @@ bool InsideLeagueFolder(const std::string& stored) {
   return !rel.empty() && rel != "." && *rel.begin() != "..";
 }
 
-// The lines of one DNA text file into `robot` (whose DNA holds position 0 alone).
-// Throws DNATokenizing::DnaWordError for a word or line that cannot be read.
+}  // namespace
+
 void ReadDnaLines(std::istream& in, int robot) {
   std::string hashText;
   std::string line;
@@ -117,8 +117,6 @@ void ReadDnaLines(std::istream& in, int robot) {
   if (in.bad()) throw DNATokenizing::DnaWordError("Read error");
   RobotTable[robot].Dna.push_back(EndElement);
 }
-
-}  // namespace
 
 // ---------------------------------------------------------------------------
 // Robots from DNA files

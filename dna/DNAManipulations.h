@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,6 +77,11 @@ void ScatterNewRobot(int robot, const std::string& path);
 // and header. Returns false after telling the user why when the file cannot be
 // read; a missing file offers a file dialog once (see the .cpp for the league copy).
 bool ReadDnaFile(std::string& path, int robot);
+
+// The lines of a DNA text into `robot`, whose DNA holds position 0 alone (as
+// ReadDnaFile leaves it): the file reader's own parse, also for a text already in
+// memory. Throws DNATokenizing::DnaWordError for a word or line that cannot be read.
+void ReadDnaLines(std::istream& in, int robot);
 
 // The line handlers of the reader: "def NAME VALUE" adds a label (at most 50), and
 // "use NewMove" sets the robot's NewMove. A def line without a value throws

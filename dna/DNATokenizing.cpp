@@ -244,7 +244,9 @@ std::string LocationToName(std::int32_t value, int robot) {
     const SysvarEntry& e = SysvarTable[k];
     if (e.Location == key && NameToLocation(e.Name, robot) == key) result = "." + e.Name;
   }
-  if (value != 0) {
+  // A label reads back as its own value, so it names only that value: a label of
+  // 5 naming 1005, or one of 0 naming 1000, would come back as a different number.
+  if (value != 0 && value == key) {
     if (const auto* labels = LabelsOf(robot)) {
       for (int k = 1; k <= LabelSlots; ++k) {
         const DefRecord& d = (*labels)[k];

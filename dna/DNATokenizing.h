@@ -196,10 +196,11 @@ std::int64_t ReadNumber(std::string_view text, std::int64_t lo, std::int64_t hi)
 std::int16_t TextToValue(std::string_view text, int robot);
 
 // The text that names a value's location: "." and the last sysvar name at
-// |value| mod 1000, overridden by the last of the robot's def labels with that
-// value (not for value 0); the decimal text of the value when nothing names it.
-// A name that would read back as another location is never given (so a value
-// naming location 437 is listed as its number).
+// |value| mod 1000, overridden by the last of the robot's def labels whose value
+// is the value itself (1..999); the decimal text of the value when nothing names
+// it. A name that would read back as another location is never given (so a value
+// naming location 437 is listed as its number), nor a label that would read back
+// as another value (a label of 0 does not name 1000).
 std::string LocationToName(std::int32_t value, int robot);
 
 // ---------------------------------------------------------------------------

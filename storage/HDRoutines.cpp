@@ -1486,6 +1486,12 @@ void ReadSimFile(Reader& r) {
   CommitSimImage(image);
 }
 
+void CheckSimFile(Reader& r) {
+  SimImage image;
+  image.settings = LiveSettings;
+  ParseSimFile(r, image);
+}
+
 void ReadSimFile(const std::string& path) {
   Host::Get().BusyPointer(true);
   struct Restore {

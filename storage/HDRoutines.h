@@ -122,6 +122,9 @@ void WriteSimFile(const std::string& path);
 // path outside the program's folder.
 void ReadSimFile(BinaryIO::Reader& file);
 void ReadSimFile(const std::string& path);
+// Reads and checks the file as ReadSimFile does (throwing alike) and leaves the
+// world as it is.
+void CheckSimFile(BinaryIO::Reader& file);
 
 // Turns the tie partners of robots 1..n from save-time slots into current slots.
 // A tie that does not join two loaded robots whose entries point at each other is

@@ -124,12 +124,18 @@ IntSettLoadResult IntSettLoad(InternetBoxes& boxes) {
 
   std::vector<std::uint8_t> bytes = BinaryIO::ReadWholeFile(path);
   std::string text(bytes.begin(), bytes.end());
+  IntSettFromText(text, path.string(), boxes);
+  BlankPasswordLine(path, text);
+  return IntSettLoadResult::Loaded;
+}
+
+void IntSettFromText(std::string_view text, const std::string& where, InternetBoxes& boxes) {
   ValueReader reader(text);
 
   std::array<std::string, WrittenValueCount> values;
   for (int i = 0; i < WrittenValueCount; ++i) {
     std::optional<std::string> v = reader.Next();
-    if (!v) throw BinaryIO::FileError(path.string() + ": the file ends at value " + std::to_string(i + 1));
+    if (!v) throw BinaryIO::FileError(where + ": the file ends at value " + std::to_string(i + 1));
     values[i] = std::move(*v);
   }
   std::optional<std::string> folder = reader.Next();
@@ -150,9 +156,6 @@ IntSettLoadResult IntSettLoad(InternetBoxes& boxes) {
     IntOpts::FtpLogin = *login;
     if (!login->empty()) boxes.Loginname = *login;
   }
-
-  BlankPasswordLine(path, text);
-  return IntSettLoadResult::Loaded;
 }
 
 }  // namespace optionsform

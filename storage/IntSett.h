@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace optionsform {
 
@@ -47,5 +48,8 @@ enum class IntSettLoadResult {
 // Throws BinaryIO::FileError when the file cannot be read, or holds fewer than ten
 // values; nothing is changed then.
 IntSettLoadResult IntSettLoad(InternetBoxes& boxes);
+// The values of a file's text, as IntSettLoad reads them; `where` names the file
+// in the error. The file's password line is left to the caller.
+void IntSettFromText(std::string_view text, const std::string& where, InternetBoxes& boxes);
 
 }  // namespace optionsform

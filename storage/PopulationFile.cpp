@@ -70,6 +70,10 @@ void ReadPopulationFile(const std::string& path) {
   HourglassPointer busy;
   std::vector<std::uint8_t> bytes = BinaryIO::ReadWholeFile(stringops::NativePath(path));
   BinaryIO::Reader r(bytes);
+  ReadPopulationFile(r);
+}
+
+void ReadPopulationFile(BinaryIO::Reader& r) {
   ReadString32(r, "the nickname");  // the owner is not kept
   std::int16_t count = r.I16();
   if (count < 0 || count > SpeciesTableSize) r.Fail("number of species");

@@ -7,6 +7,8 @@
 // of species s (i16), then per species its name (i32 length + bytes), population
 // (i16), vegetable flag (i16), colour (i32) and the marker FE FE FE.
 
+#include "storage/BinaryIO.h"
+
 #include <string>
 
 namespace HDRoutines {
@@ -25,5 +27,7 @@ void WritePopulationFile(const std::string& path);
 // inside an item or claims more species than the table holds throws
 // BinaryIO::FormatError. In both cases the table and the count are unchanged.
 void ReadPopulationFile(const std::string& path);
+// The same from the file's bytes; throws BinaryIO::FormatError only.
+void ReadPopulationFile(BinaryIO::Reader& file);
 
 }  // namespace HDRoutines

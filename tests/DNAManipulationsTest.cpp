@@ -227,7 +227,40 @@ TEST_F(DnaFileTest, AWrittenFileReadsBackWithItsHeaderLabelsAndOptions) {
     else
       EXPECT_EQ(got.Value, want.Value) << p;
   }
-  EXPECT_EQ(DNATokenizing::GenomeToText(1, true), DNATokenizing::GenomeToText(2, true));
+  // What was read back is written and read back exactly.
+  const std::vector<DnaElement> first = Bot().Dna;
+  ASSERT_TRUE(Read(DNATokenizing::BuildDnaFileText(1)));
+  EXPECT_TRUE(Bot().Dna == first) << DNATokenizing::GenomeToText(1, true);
+}
+
+TEST_F(DnaFileTest, AWrittenFileReadsBackAsTheRobotsDnaWhateverValuesItsLabelsHold) {
+  // Numbers of 0..1000 before a store and as *numbers: a sysvar name reads back as
+  // exactly these, so only a label could bring back another number.
+  const std::int16_t cells[] = {0, 1, 5, 7, 437, 472, 999, 1000};
+  const std::int16_t labelValues[] = {0, 1, 5, 437, 472, 999, 1000, 1005, 2000, -5, -1000, 32767, -32768};
+  for (const std::int16_t v : labelValues) {
+    RobotRecord& src = PlaceRobot(2, Code(""));
+    src.DefNames[1] = {"lab", v};
+    src.DefNames[2] = {"shoot", v};  // a label that shadows a sysvar's name
+    src.DefCount = 3;
+    src.Dna = {E(0, 0)};
+    std::vector<std::int16_t> values(std::begin(cells), std::end(cells));
+    if (v >= 0 && v <= 1000) values.push_back(v);
+    for (const std::int16_t c : values) {
+      src.Dna.push_back(E(0, c));
+      src.Dna.push_back(E(7, 1));
+      src.Dna.push_back(E(1, c));
+      src.Dna.push_back(E(2, 1));
+    }
+    src.Dna.push_back(EndElement);
+
+    ASSERT_TRUE(Read(DNATokenizing::BuildDnaFileText(2))) << v;
+    ASSERT_EQ(Bot().Dna.size(), src.Dna.size()) << v;
+    for (std::size_t p = 1; p < src.Dna.size(); ++p) {
+      EXPECT_EQ(Bot().Dna[p].Type, src.Dna[p].Type) << "label " << v << ", position " << p;
+      EXPECT_EQ(Bot().Dna[p].Value, src.Dna[p].Value) << "label " << v << ", position " << p;
+    }
+  }
 }
 
 TEST_F(DnaFileTest, AHashMatchAppliesGenerationAndMutationsLow16Bits) {

@@ -224,7 +224,10 @@ TEST_F(TokenTest, DefLabelsOverrideSysvarsByExactName) {
   EXPECT_EQ(LocationToName(5, 0), ".aimright");
   EXPECT_EQ(LocationToName(310, 3), "310");  // ".nrg" would read back as 5
   EXPECT_EQ(LocationToName(42, 3), ".late");
-  for (int v : {1000, 2000, -1000}) EXPECT_EQ(LocationToName(v, 3), ".food") << v;
+  // A label names only its own value: ".food" would read back as 0, not as these.
+  for (int v : {1000, 2000, -1000}) EXPECT_EQ(LocationToName(v, 3), std::to_string(v)) << v;
+  EXPECT_EQ(LocationToName(1005, 3), ".aimright");  // the sysvar of the cell, not ".nrg"
+  EXPECT_EQ(LocationToName(1042, 3), "1042");
   EXPECT_EQ(LocationToName(0, 3), "0");
   EXPECT_EQ(LocationToName(7, 3), ".shoot");    // a negative label names nothing
   EXPECT_EQ(LocationToName(500, 3), "500");     // nor one above 999
