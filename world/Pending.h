@@ -21,6 +21,10 @@ void LeagueMove(const std::string& winnerKey);
 // set up.
 void BuildChallengers();
 void StartLeague();
+// League switches the settings dialog sets: the league's name (its "League Name"
+// box) and whether a finished league runs again.
+inline std::string LeagueName;
+inline std::int16_t RerunLeague = 0;
 }  // namespace F1Mode
 
 namespace IntOpts {

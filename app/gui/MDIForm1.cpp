@@ -5,6 +5,7 @@
 #include "app/gui/InfoForm.h"
 #include "app/gui/Services.h"
 #include "app/gui/localizzazione.h"
+#include "settings/gui/optionsform.h"
 #include "dna/DNAExecution.h"
 #include "settings/SettingsRecord.h"
 #include "settings/optionsform.h"
@@ -88,9 +89,10 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
 
   // Created 15810 x 7140 twips, centred; start-up maximises it.
   resize(15810 / 15, 7140 / 15);
+  optionsform::Install(this, [this](std::function<void()> c) { Command(std::move(c)); });
 }
 
-MDIForm1::~MDIForm1() = default;
+MDIForm1::~MDIForm1() { optionsform::Uninstall(); }
 
 void MDIForm1::BuildMenus() {
   QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
@@ -104,14 +106,36 @@ void MDIForm1::BuildMenus() {
   quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
   connect(quit, &QAction::triggered, this, &QWidget::close);
 
-  // The settings dialog will hold "Start new" and "Change"; until it exists they
-  // are reached from here and act on the settings as they stand.
   QMenu* sim = menuBar()->addMenu(QStringLiteral("&Simulation"));
-  QAction* startNew = sim->addAction(QStringLiteral("Start new"));
-  startNew->setShortcut(QKeySequence(Qt::Key_F1));
-  connect(startNew, &QAction::triggered, this, [this] { Command([this] { StartNewSimulation(); }); });
-  QAction* change = sim->addAction(QStringLiteral("Change"));
-  connect(change, &QAction::triggered, this, [this] { Command([this] { ChangeSettings(); }); });
+  // --- settings dialog openers (provisional places until the menus are rebuilt) ---
+  // "New Simulation" starts from the running settings, without a modal dialog; the
+  // settings entries open the dialog modally on their tab and copy nothing first.
+  QAction* newSimulation = sim->addAction(QStringLiteral("New Simulation"));
+  newSimulation->setObjectName(QStringLiteral("NewSimulationAction"));
+  newSimulation->setShortcut(QKeySequence(Qt::Key_F1));
+  connect(newSimulation, &QAction::triggered, this, [] { optionsform::Get()->OpenForNewSimulation(); });
+  struct SettingsEntry {
+    const char* caption;
+    const char* name;
+    int tab;
+  };
+  static constexpr SettingsEntry settingsEntries[] = {
+      {"Species...", "SpeciesAction", optionsform::Species},
+      {"General settings...", "GeneralSettingsAction", optionsform::General},
+      {"Physics and Costs...", "PhysicsAndCostsAction", optionsform::PhysicsAndCosts},
+      {"Global mutation rates...", "GlobalMutationRatesAction", optionsform::Mutations},
+      {"Restart and Leagues...", "RestartAndLeaguesAction", optionsform::RestartAndLeague},
+      {"Show Internet options", "InternetOptionsAction", optionsform::Internet},
+      {"Autosave...", "AutosaveAction", optionsform::Recording},
+      {"Recording options...", "RecordingOptionsAction", optionsform::Recording},
+  };
+  for (const SettingsEntry& e : settingsEntries) {
+    QAction* a = sim->addAction(QString::fromLatin1(e.caption));
+    a->setObjectName(QString::fromLatin1(e.name));
+    const int tab = e.tab;
+    connect(a, &QAction::triggered, this, [tab] { optionsform::Get()->OpenFromMenu(tab); });
+  }
+  // --- end of the settings dialog openers ---
   sim->addSeparator();
   connect(sim->addAction(QStringLiteral("Play")), &QAction::triggered, this, &MDIForm1::Play);
   connect(sim->addAction(QStringLiteral("Pause")), &QAction::triggered, this, &MDIForm1::Pause);
@@ -155,8 +179,11 @@ void MDIForm1::BuildToolBar() {
   QToolBar* bar = addToolBar(QStringLiteral("Toolbar1"));
   bar->setMovable(false);
   QAction* newsim = bar->addAction(QStringLiteral("New"));
+  newsim->setObjectName(QStringLiteral("NewToolbarAction"));
   newsim->setToolTip(QStringLiteral("Start a new simulation"));
-  connect(newsim, &QAction::triggered, this, [this] { Command([this] { StartNewSimulation(); }); });
+  connect(newsim, &QAction::triggered, this, [this] {
+    if (optionsform::Get()->OpenFromToolbar()) ShowArena();
+  });
   bar->addSeparator();
   QAction* play = bar->addAction(QStringLiteral("Play"));
   play->setToolTip(QStringLiteral("Play simulation"));
@@ -230,7 +257,7 @@ void MDIForm1::MDIForm_Load(const std::string& argument, const std::string& ship
     MDIForm_Unload();
     return;
   }
-  Host::Get().RefillSpeciesBox(optionsform::SpeciesBoxEntries(optionsform::BoxesFromSettings(TmpOtps)));
+  Host::Get().RefillSpeciesBox(::optionsform::SpeciesBoxEntries(::optionsform::BoxesFromSettings(TmpOtps)));
 
   auto file = ::MDIForm1::CommandLineFile(argument);
   if (!file) {
@@ -331,12 +358,12 @@ void MDIForm1::StartNewSimulation() {
   // "New Simulation" fills the edit copy from the running settings; "Start new"
   // then starts from it.
   CopySettings(TmpOtps, LiveSettings);
-  if (optionsform::StartNew_Click(optionsform::BoxesFromSettings(TmpOtps))) WakeLoop();
+  if (::optionsform::StartNew_Click(::optionsform::BoxesFromSettings(TmpOtps))) WakeLoop();
 }
 
 void MDIForm1::ChangeSettings() {
   CopySettings(TmpOtps, LiveSettings);
-  optionsform::OKButton_Click(optionsform::BoxesFromSettings(TmpOtps));
+  ::optionsform::OKButton_Click(::optionsform::BoxesFromSettings(TmpOtps));
   WakeLoop();
 }
 
@@ -406,9 +433,9 @@ bool MDIForm1::QueryUnload() {
 
 void MDIForm1::MDIForm_Unload() {
   unloading_ = true;
-  // No settings dialog is open while it does not exist: the live settings are
-  // what the next start finds.
-  ::MDIForm1::SaveExitSettings(false);
+  // While the settings dialog shows, the copy under edit is what the next start finds.
+  const optionsform* dialog = optionsform::Existing();
+  ::MDIForm1::SaveExitSettings(dialog && dialog->isVisible());
   services_->EndProcess(0);
 }
 

@@ -4,6 +4,8 @@
 #include "app/gui/Form1.h"
 #include "app/gui/MDIForm1.h"
 #include "net/F1Mode.h"
+#include "settings/RunOptions.h"
+#include "settings/gui/optionsform.h"
 #include "settings/SettingsRecord.h"
 #include "storage/Database.h"
 #include "world/Numbers.h"
@@ -77,6 +79,9 @@ Host::Answer Services::Question(const QString& text, const QString& title, QMess
 }
 
 bool Services::DialogOpen() { return dialogsOpen > 0; }
+
+Services::ModalScope::ModalScope() { ++dialogsOpen; }
+Services::ModalScope::~ModalScope() { --dialogsOpen; }
 
 void Services::PumpEvents() {
   if (sincePump_.elapsed() < PumpIntervalMs) return;
@@ -176,6 +181,15 @@ void Services::Infos(float cyclesPerSecond, int objects, int bots, int vegs, lon
 }
 
 void Services::EnableTimer(Timer timer, bool on) { window_->EnableTimer(timer == Timer::Seconds, on); }
+
+void Services::DBOptsEnable(bool enable) {
+  ::optionsform::DBOptsEnable(enable);
+  if (optionsform* dialog = optionsform::Existing()) dialog->ApplyDatabaseLock();
+}
+
+void Services::FillScriptCombos() {
+  if (optionsform* dialog = optionsform::Existing()) dialog->FillScriptCombos();
+}
 
 void Services::EndProcess(int code) {
   if (EndProcessHook) {

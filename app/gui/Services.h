@@ -44,6 +44,15 @@ class Services : public Host::Services {
                                bool okCancel, Host::Answer fallback);
   // True while a message box or question is open: the main loop waits meanwhile.
   static bool DialogOpen();
+  // Held while another modal window of the program is open (a settings dialog, a
+  // file dialog): the main loop waits then too.
+  class ModalScope {
+   public:
+    ModalScope();
+    ~ModalScope();
+    ModalScope(const ModalScope&) = delete;
+    ModalScope& operator=(const ModalScope&) = delete;
+  };
 
   void PumpEvents() override;
   void Message(const std::string& text, const std::string& title) override;
@@ -68,6 +77,8 @@ class Services : public Host::Services {
              long long seconds) override;
   void EnableTimer(Timer timer, bool on) override;
   void EndProcess(int code) override;
+  void DBOptsEnable(bool enable) override;
+  void FillScriptCombos() override;
 
  private:
   MDIForm1* window_;
