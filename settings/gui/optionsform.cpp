@@ -424,6 +424,7 @@ QWidget* optionsform::BuildRestartAndLeagueTab() {
     typeGroup->addButton(leaguetype_[i], i);
     l->addWidget(leaguetype_[i], 5 + i, 0, 1, 4);
   }
+  l->setRowStretch(9, 1);
   grid->addWidget(league, 0, 1, 2, 1);
 
   connect(f1Check_, &QCheckBox::toggled, this, [](bool on) { ::optionsform::F1Check_Click(on); });
