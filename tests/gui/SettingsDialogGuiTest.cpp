@@ -19,6 +19,7 @@
 #include "world/Robots.h"
 
 #include "tests/ProgramTestWorld.h"
+#include "tests/TempProgramFolder.h"
 
 #include <QAction>
 #include <QApplication>
@@ -43,26 +44,19 @@
 #include <functional>
 #include <iterator>
 #include <memory>
-#include <random>
 #include <string>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string FileText(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+std::string FileText(const fs::path& p) { return TempProgramFolder::Read(p); }
 
 class SettingsDialogGuiTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::random_device seed;
-    home_ = fs::temp_directory_path() / ("vivarix-dialog-" + std::to_string(seed()));
+    home_ = folder_.Root();
     fs::create_directories(home_ / "robots");
-    fs::create_directories(home_ / "settings");
-    fs::create_directories(home_ / "database");
     for (const auto& e : fs::directory_iterator(fs::path(VIVARIX_SOURCE_DIR) / "robots"))
       fs::copy_file(e.path(), home_ / "robots" / e.path().filename());
     qputenv("VIVARIX_HOME", QByteArray::fromStdString(home_.string()));
@@ -107,8 +101,6 @@ class SettingsDialogGuiTest : public ::testing::Test {
     F1Mode::LeagueName.clear();
     optionsform::DBOptsEnable(true);
     qunsetenv("VIVARIX_HOME");
-    std::error_code ignored;
-    fs::remove_all(home_, ignored);
   }
 
   QAction* Action(const char* name) const {
@@ -166,6 +158,7 @@ class SettingsDialogGuiTest : public ::testing::Test {
     return false;
   }
 
+  TempProgramFolder folder_;
   fs::path home_;
   std::unique_ptr<gui::MDIForm1> window_;
   std::function<Host::Answer(const gui::Services::Dialog&)> answer_;
