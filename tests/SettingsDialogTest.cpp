@@ -6,6 +6,7 @@
 #include "settings/Scripts.h"
 #include "settings/optionsform.h"
 #include "settings/optionsformFill.h"
+#include "storage/Database.h"
 #include "storage/SettingsFile.h"
 
 #include "ProgramTestWorld.h"
@@ -264,6 +265,15 @@ TEST_F(SettingsDialogTest, AnExistingDatabaseIsQuestionedOnlyWhileRecordingIsOn)
   optionsform::DBName_Refused();
   EXPECT_EQ(TmpOtps.DatabaseFile, "");
   EXPECT_EQ(TmpOtps.DatabaseOn, 0);
+
+  // "Stop database recording" closes the file for the running simulation only.
+  ASSERT_TRUE(Database::OpenDatabase(existing));
+  LiveSettings.DatabaseOn = -1;
+  TmpOtps.DatabaseOn = -1;
+  optionsform::StopDBRec_Click();
+  EXPECT_FALSE(Database::IsOpen());
+  EXPECT_EQ(LiveSettings.DatabaseOn, 0);
+  EXPECT_EQ(TmpOtps.DatabaseOn, -1);
 
   EXPECT_TRUE(optionsform::FitsSettingsFile("plain name"));
   for (const char* bad : {"a\"b", "a\nb", "a\rb"}) EXPECT_FALSE(optionsform::FitsSettingsFile(bad)) << bad;
