@@ -14,7 +14,6 @@
 #include "world/Master.h"
 #include "world/Numbers.h"
 #include "world/Obstacles.h"
-#include "world/Pending.h"
 #include "world/Robots.h"
 #include "world/Shots_Module.h"
 #include "world/Vegs.h"

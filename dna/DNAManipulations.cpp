@@ -16,7 +16,6 @@
 #include "app/Host.h"
 #include "app/localizzazione.h"
 #include "world/Numbers.h"
-#include "world/Pending.h"
 #include "world/Robots.h"
 #include "world/Senses.h"
 

@@ -10,7 +10,6 @@
 #include "app/Host.h"
 #include "world/Numbers.h"
 #include "app/localizzazione.h"
-#include "world/Pending.h"
 
 #include <algorithm>
 #include <exception>

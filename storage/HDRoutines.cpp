@@ -11,7 +11,6 @@
 #include "app/Host.h"
 #include "world/Multibots.h"
 #include "world/Numbers.h"
-#include "world/Pending.h"
 #include "world/Physics.h"
 #include "world/Senses.h"
 #include "world/Ties.h"

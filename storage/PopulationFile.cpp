@@ -5,7 +5,6 @@
 #include "storage/BinaryIO.h"
 #include "storage/stringops.h"
 #include "app/Host.h"
-#include "world/Pending.h"
 #include "world/Teleport.h"
 
 #include <algorithm>

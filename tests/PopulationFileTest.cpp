@@ -3,7 +3,6 @@
 #include "net/IntOpts.h"
 #include "settings/SettingsRecord.h"
 #include "storage/BinaryIO.h"
-#include "world/Pending.h"
 #include "world/Teleport.h"
 
 #include "TempProgramFolder.h"

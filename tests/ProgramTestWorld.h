@@ -12,7 +12,6 @@
 #include "app/Forms.h"
 #include "app/Host.h"
 #include "world/Obstacles.h"
-#include "world/Pending.h"
 #include "world/Robots.h"
 #include "world/Shots_Module.h"
 #include "world/Teleport.h"

@@ -14,7 +14,6 @@
 #include "app/Host.h"
 #include "world/Master.h"
 #include "world/Obstacles.h"
-#include "world/Pending.h"
 #include "world/Robots.h"
 #include "world/Senses.h"
 #include "world/Shots_Module.h"

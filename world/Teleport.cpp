@@ -10,7 +10,6 @@
 #include "app/Host.h"
 #include "world/Multibots.h"
 #include "world/Numbers.h"
-#include "world/Pending.h"
 #include "world/Robots.h"
 
 #include <algorithm>

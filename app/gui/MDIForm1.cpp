@@ -7,9 +7,11 @@
 #include "app/gui/ToolIcons.h"
 #include "app/gui/TrayIcon.h"
 #include "app/gui/localizzazione.h"
+#include "settings/gui/optionsform.h"
 #include "dna/DNAExecution.h"
 #include "net/gui/InternetWindows.h"
 #include "net/gui/LeagueForm.h"
+#include "net/gui/NetEvent.h"
 #include "tools/gui/GraphWindows.h"
 #include "settings/SettingsRecord.h"
 #include "settings/optionsform.h"
@@ -96,7 +98,7 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
   // The league window's Reset runs "Start new" on the settings as they stand.
   league_ = new LeagueForm(this, [this] {
     Command([this] {
-      if (optionsform::StartNew_Click(optionsform::BoxesFromSettings(TmpOtps))) WakeLoop();
+      if (::optionsform::StartNew_Click(::optionsform::BoxesFromSettings(TmpOtps))) WakeLoop();
     });
   });
   tray_ = new TrayIcon(this);
@@ -115,7 +117,10 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
   Wire(QStringLiteral("F1Internet"), [this] { internet_->SwitchClicked(); });
   Wire(QStringLiteral("Toolbar1.F1InternetButton"), [this] { internet_->SwitchClicked(); });
   Wire(QStringLiteral("showlogs"), [this] { internet_->ShowLogWindow(); });
-  Wire(QStringLiteral("listcont"), [this] { internet_->ShowOptions(); });
+  Wire(QStringLiteral("listcont"), [this] {
+    internet_->Notifier()->Dismiss();
+    optionsform::Get()->OpenFromMenu(optionsform::Internet);
+  });
 
   secTimer_.setObjectName(QStringLiteral("SecTimer"));
   timer2_.setObjectName(QStringLiteral("Timer2"));
@@ -135,9 +140,32 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
 
   // Created 15810 x 7140 twips, centred; start-up maximises it.
   resize(15810 / 15, 7140 / 15);
+  optionsform::Install(this, [this](std::function<void()> c) { Command(std::move(c)); });
+  WireSettingsDialog();
 }
 
-MDIForm1::~MDIForm1() = default;
+void MDIForm1::WireSettingsDialog() {
+  Wire(QStringLiteral("newsim"), [] { optionsform::Get()->OpenForNewSimulation(); });
+  Wire(QStringLiteral("Toolbar1.newsim"), [this] {
+    if (optionsform::Get()->OpenFromToolbar()) ShowArena();
+  });
+  struct Entry {
+    const char* name;
+    int tab;
+  };
+  static constexpr Entry entries[] = {
+      {"autos", optionsform::Recording},     {"Species", optionsform::Species},
+      {"fisica", optionsform::General},      {"costi", optionsform::PhysicsAndCosts},
+      {"moltiplicatore", optionsform::Mutations}, {"Leagues", optionsform::RestartAndLeague},
+      {"Recording", optionsform::Recording},
+  };
+  for (const Entry& e : entries) {
+    const int tab = e.tab;
+    Wire(QString::fromLatin1(e.name), [tab] { optionsform::Get()->OpenFromMenu(tab); });
+  }
+}
+
+MDIForm1::~MDIForm1() { optionsform::Uninstall(); }
 
 QAction* MDIForm1::Item(QMenu* menu, const char* name, const char* caption, const QKeySequence& shortcut,
                         std::function<void()> command) {
@@ -366,12 +394,6 @@ void MDIForm1::BuildMenus() {
   Item(help, "about", "About", Qt::CTRL | Qt::Key_A);
   Item(help, "DNAexp", "DNA Help", Qt::CTRL | Qt::Key_D);
 
-  // The settings dialog will hold "Start new" and "Change"; until it exists they
-  // are reached from here and act on the settings as they stand.
-  QMenu* sim = bar->addMenu(QStringLiteral("&Simulation"));
-  sim->setObjectName(QStringLiteral("SimulationMenu"));
-  Item(sim, "StartNew", "Start new", none, [this] { Command([this] { StartNewSimulation(); }); });
-  Item(sim, "Change", "Change", none, [this] { Command([this] { ChangeSettings(); }); });
 
   // Edit and Robots wait for a simulation (enablesim).
   editMenu_->menuAction()->setEnabled(false);
@@ -607,7 +629,7 @@ void MDIForm1::MDIForm_Load(const std::string& argument, const std::string& ship
     MDIForm_Unload();
     return;
   }
-  Host::Get().RefillSpeciesBox(optionsform::SpeciesBoxEntries(optionsform::BoxesFromSettings(TmpOtps)));
+  Host::Get().RefillSpeciesBox(::optionsform::SpeciesBoxEntries(::optionsform::BoxesFromSettings(TmpOtps)));
   RefreshToolbarLooks();
 
   auto file = ::MDIForm1::CommandLineFile(argument);
@@ -733,13 +755,13 @@ void MDIForm1::StartNewSimulation() {
   // "New Simulation" fills the edit copy from the running settings; "Start new"
   // then starts from it.
   CopySettings(TmpOtps, LiveSettings);
-  if (optionsform::StartNew_Click(optionsform::BoxesFromSettings(TmpOtps))) WakeLoop();
+  if (::optionsform::StartNew_Click(::optionsform::BoxesFromSettings(TmpOtps))) WakeLoop();
   RefreshToolbarLooks();
 }
 
 void MDIForm1::ChangeSettings() {
   CopySettings(TmpOtps, LiveSettings);
-  optionsform::OKButton_Click(optionsform::BoxesFromSettings(TmpOtps));
+  ::optionsform::OKButton_Click(::optionsform::BoxesFromSettings(TmpOtps));
   WakeLoop();
 }
 
@@ -850,9 +872,9 @@ void MDIForm1::MDIForm_Unload() {
   unloading_ = true;
   // The process ends at once; an icon left in the tray would stay there.
   tray_->Remove();
-  // No settings dialog is open while it does not exist: the live settings are
-  // what the next start finds.
-  ::MDIForm1::SaveExitSettings(false);
+  // While the settings dialog shows, the copy under edit is what the next start finds.
+  const optionsform* dialog = optionsform::Existing();
+  ::MDIForm1::SaveExitSettings(dialog && dialog->isVisible());
   services_->EndProcess(0);
 }
 

@@ -129,6 +129,7 @@ class MDIForm1 : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  void WireSettingsDialog();
   void BuildMenus();
   void BuildToolBar();
   void BuildStatusBar();

@@ -11,6 +11,8 @@
 #include "net/gui/InternetWindows.h"
 #include "net/gui/Keyring.h"
 #include "net/gui/NetEvent.h"
+#include "settings/RunOptions.h"
+#include "settings/gui/optionsform.h"
 #include "settings/SettingsRecord.h"
 #include "storage/Database.h"
 #include "storage/stringops.h"
@@ -87,6 +89,9 @@ Host::Answer Services::Question(const QString& text, const QString& title, QMess
 }
 
 bool Services::DialogOpen() { return dialogsOpen > 0; }
+
+Services::ModalScope::ModalScope() { ++dialogsOpen; }
+Services::ModalScope::~ModalScope() { --dialogsOpen; }
 
 void Services::PumpEvents() {
   if (sincePump_.elapsed() < PumpIntervalMs) return;
@@ -210,6 +215,32 @@ void Services::FeedGraph(int k) {
 
 void Services::FeedGraphs(std::span<const int> graphs) {
   if (window_->Graphs()) window_->Graphs()->FeedGraphs(graphs);
+}
+
+void Services::NewGraph(int k, const std::string& title) {
+  if (window_->Graphs()) window_->Graphs()->NewGraph(k, Q(title));
+}
+
+void Services::ShowSettingsDialog(int tab) {
+  if (AutoAnswer) {
+    SettingsTabsShown.push_back(tab);
+    return;
+  }
+  optionsform::Get()->OpenFromMenu(tab);
+}
+
+bool Services::SettingsDialogVisible() {
+  const optionsform* dialog = optionsform::Existing();
+  return dialog && dialog->isVisible();
+}
+
+void Services::DBOptsEnable(bool enable) {
+  ::optionsform::DBOptsEnable(enable);
+  if (optionsform* dialog = optionsform::Existing()) dialog->ApplyDatabaseLock();
+}
+
+void Services::FillScriptCombos() {
+  if (optionsform* dialog = optionsform::Existing()) dialog->FillScriptCombos();
 }
 
 void Services::EndProcess(int code) {

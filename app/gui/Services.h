@@ -33,6 +33,9 @@ class Services : public Host::Services {
   // the hook's answer.
   static inline std::function<Host::Answer(const Dialog&)> AutoAnswer;
   static inline std::vector<Dialog> Shown;
+  // With AutoAnswer set, the settings dialog is not opened from the core either:
+  // the tab it would have opened on is recorded here.
+  static inline std::vector<int> SettingsTabsShown;
   // Ends the process; tests replace it. The default closes the database and ends
   // at once.
   static inline std::function<void(int)> EndProcessHook;
@@ -58,6 +61,15 @@ class Services : public Host::Services {
   static QString FileDialog(bool save, const QString& title, const QString& folder, const QString& filter);
   // True while a message box or question is open: the main loop waits meanwhile.
   static bool DialogOpen();
+  // Held while another modal window of the program is open (a settings dialog, a
+  // file dialog): the main loop waits then too.
+  class ModalScope {
+   public:
+    ModalScope();
+    ~ModalScope();
+    ModalScope(const ModalScope&) = delete;
+    ModalScope& operator=(const ModalScope&) = delete;
+  };
 
   void PumpEvents() override;
   void Message(const std::string& text, const std::string& title) override;
@@ -89,7 +101,12 @@ class Services : public Host::Services {
   bool GraphWindowOpen(int k) override;
   void FeedGraph(int k) override;
   void FeedGraphs(std::span<const int> graphs) override;
+  void NewGraph(int k, const std::string& title) override;
+  void ShowSettingsDialog(int tab) override;
+  bool SettingsDialogVisible() override;
   void EndProcess(int code) override;
+  void DBOptsEnable(bool enable) override;
+  void FillScriptCombos() override;
 
   // The internet mode's windows (net/gui).
   void SetInternet(InternetWindows* internet) { internet_ = internet; }

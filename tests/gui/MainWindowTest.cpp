@@ -6,6 +6,7 @@
 #include "app/gui/MDIForm1.h"
 #include "app/gui/Services.h"
 #include "app/gui/TrayIcon.h"
+#include "settings/gui/optionsform.h"
 #include "tools/gui/GraphWindows.h"
 #include "tools/gui/grafico.h"
 #include "net/F1Mode.h"
@@ -26,6 +27,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -104,10 +106,22 @@ class MainWindowTest : public ::testing::Test {
     ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
   }
 
+  // "New Simulation" (F1) shows the settings dialog; its "Start new" starts.
+  void StartNew() {
+    Key(Qt::Key_F1);
+    gui::optionsform* dialog = gui::optionsform::Existing();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(guitest::RunUntil([dialog] { return dialog->isVisible(); }));
+    auto* start = dialog->findChild<QPushButton*>(QStringLiteral("StartNew"));
+    ASSERT_NE(start, nullptr);
+    QTest::mouseClick(start, Qt::LeftButton, {}, QPoint(4, start->height() / 2));
+    ASSERT_TRUE(guitest::RunUntil([] { return Form1::LoopRunning(); }));
+  }
+
   // The program with a paused world, started from the menu.
   void StartPaused() {
     Load();
-    Action("StartNew")->trigger();
+    StartNew();
     ASSERT_TRUE(Form1::LoopRunning());
     Key(Qt::Key_F12);
     ASSERT_FALSE(Form1::Active);
@@ -164,20 +178,20 @@ TEST_F(MainWindowTest, EveryMenuItemWithItsCaptionAndShortcut) {
   };
   const QKeySequence none;
   const Item items[] = {
-      {"newsim", "New Simulation", QKeySequence(Qt::Key_F1), true},
+      {"newsim", "New Simulation", QKeySequence(Qt::Key_F1), false},
       {"loadsim", "Load Simulation", QKeySequence(Qt::Key_F2), false},
       {"SaveSim", "Save Simulation", QKeySequence(Qt::Key_F3), false},
       {"SaveSimWithoutMutations", "Save Sim Without Mutations", QKeySequence(Qt::CTRL | Qt::Key_F3), false},
       {"pause", "Pause simulation", QKeySequence(Qt::Key_F12), false},
-      {"autos", "Autosave...", QKeySequence(Qt::Key_F4), true},
+      {"autos", "Autosave...", QKeySequence(Qt::Key_F4), false},
       {"quit", "Quit", QKeySequence(Qt::CTRL | Qt::Key_Q), false},
       {"inssp", "Insert organism...", QKeySequence(Qt::CTRL | Qt::Key_I), false},
-      {"Species", "Species...", QKeySequence(Qt::CTRL | Qt::Key_X), true},
-      {"fisica", "General settings...", QKeySequence(Qt::CTRL | Qt::Key_P), true},
-      {"costi", "Physics and Costs...", QKeySequence(Qt::Key_F5), true},
-      {"moltiplicatore", "Global mutation rates...", QKeySequence(Qt::CTRL | Qt::Key_G), true},
-      {"Leagues", "Restart and Leagues...", QKeySequence(Qt::CTRL | Qt::Key_F), true},
-      {"Recording", "Recording options...", QKeySequence(Qt::CTRL | Qt::Key_V), true},
+      {"Species", "Species...", QKeySequence(Qt::CTRL | Qt::Key_X), false},
+      {"fisica", "General settings...", QKeySequence(Qt::CTRL | Qt::Key_P), false},
+      {"costi", "Physics and Costs...", QKeySequence(Qt::Key_F5), false},
+      {"moltiplicatore", "Global mutation rates...", QKeySequence(Qt::CTRL | Qt::Key_G), false},
+      {"Leagues", "Restart and Leagues...", QKeySequence(Qt::CTRL | Qt::Key_F), false},
+      {"Recording", "Recording options...", QKeySequence(Qt::CTRL | Qt::Key_V), false},
       {"LoadPiccy", "Import Background Picture", none, false},
       {"removepiccy", "Remove Background Picture", none, false},
       {"ShowVisionGrid", "Show Vision Grid", none, false},
@@ -229,10 +243,10 @@ TEST_F(MainWindowTest, EveryMenuItemWithItsCaptionAndShortcut) {
       EXPECT_FALSE(a->isEnabled()) << item.name;
     }
   }
-  // Seven menus in their order (and the provisional one until the settings dialog).
+  // Seven menus in their order.
   QStringList titles;
   for (QAction* m : window_->menuBar()->actions()) titles << m->text().remove(QLatin1Char('&'));
-  EXPECT_EQ(titles, (QStringList{"File", "Edit", "View", "Robots", "Objects", "Internet", "Help", "Simulation"}));
+  EXPECT_EQ(titles, (QStringList{"File", "Edit", "View", "Robots", "Objects", "Internet", "Help"}));
   // The ticks at start-up.
   for (const char* on : {"ShowVisionGrid", "DisplayShotImpacts", "DisplayMovementVectors", "DisplayResourceGuages",
                          "HighLightTeleportersMenu", "AdHocInternet"})
@@ -245,7 +259,7 @@ TEST_F(MainWindowTest, EveryMenuItemWithItsCaptionAndShortcut) {
   EXPECT_FALSE(window_->RobotsMenu()->menuAction()->isEnabled());
   Key(Qt::Key_I, Qt::ControlModifier);
   EXPECT_TRUE(gui::Services::FileRequests.empty());
-  Action("StartNew")->trigger();
+  StartNew();
   EXPECT_TRUE(window_->RobotsMenu()->menuAction()->isEnabled());
   // A loaded or started simulation disables the robot items until a robot is chosen.
   EXPECT_FALSE(Action("ucci")->isEnabled());
@@ -312,7 +326,7 @@ TEST_F(MainWindowTest, ToolbarButtonsTipsAndLooks) {
   }
   EXPECT_EQ(window_->SpeciesBox()->toolTip(), QStringLiteral("Select the species for robot insertion"));
 
-  Action("StartNew")->trigger();
+  StartNew();
   // The look follows the flag after any sequence of clicks.
   struct Switch {
     const char* key;

@@ -1,0 +1,455 @@
+// The settings dialog in the program: opened from its menu entries and the
+// toolbar, filled from the edit copy, edited with the mouse and the keyboard, and
+// ended with "Change", "Start new" and "Cancel"; "Load settings" and "Save
+// settings" with files.
+
+#include "app/Form1.h"
+#include "app/Forms.h"
+#include "app/gui/MDIForm1.h"
+#include "app/gui/Services.h"
+#include "net/F1Mode.h"
+#include "net/IntOpts.h"
+#include "settings/optionsform.h"
+#include "settings/RunOptions.h"
+#include "settings/Scripts.h"
+#include "settings/SettingsRecord.h"
+#include "settings/gui/UpDown.h"
+#include "settings/gui/optionsform.h"
+#include "storage/SettingsFile.h"
+#include "world/Robots.h"
+
+#include "tests/ProgramTestWorld.h"
+#include "tests/TempProgramFolder.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string FileText(const fs::path& p) { return TempProgramFolder::Read(p); }
+
+class SettingsDialogGuiTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    home_ = folder_.Root();
+    fs::create_directories(home_ / "robots");
+    for (const auto& e : fs::directory_iterator(fs::path(VIVARIX_SOURCE_DIR) / "robots"))
+      fs::copy_file(e.path(), home_ / "robots" / e.path().filename());
+    qputenv("VIVARIX_HOME", QByteArray::fromStdString(home_.string()));
+    gui::Services::Shown.clear();
+    gui::Services::AutoAnswer = [this](const gui::Services::Dialog& d) {
+      return answer_ ? answer_(d) : Host::Answer::Yes;
+    };
+    gui::Services::EndProcessHook = [](int) {};
+    Form1::LeaveMainLoop();
+    Form1::Visible = false;
+    std::fill(RobotTable.begin(), RobotTable.end(), RobotRecord{});
+    HighestRobotSlot = 0;
+    F1Mode::F1ContestOn = 0;
+    F1Mode::LeagueOn = 0;
+    F1Mode::MaxRounds = 5;
+    IntOpts::InternetNickname.clear();
+    IntOpts::FtpPassword.clear();
+    ScriptTable = {};
+    // A last-exit file with two of the shipped species.
+    MDIForm1::MainDir = home_.string();
+    TmpOtps = SettingsRecord{};
+    SetStartupDefaults(TmpOtps);
+    TmpOtps.UserSeedOn = -1;
+    TmpOtps.UserSeed = 7;
+    TmpOtps.Specie[0] = programtest::ShippedSpecies("Clover.txt", 10, true);
+    TmpOtps.Specie[1] = programtest::ShippedSpecies("Grazer.txt", 4, false);
+    TmpOtps.SpeciesCount = 2;
+    ASSERT_TRUE(optionsform::savesett(home_.string() + "\\settings\\lastexit.set"));
+    window_ = std::make_unique<gui::MDIForm1>();
+    window_->MDIForm_Load({}, {});
+  }
+
+  void TearDown() override {
+    window_.reset();
+    gui::optionsform::ChooseFile = nullptr;
+    gui::Services::AutoAnswer = nullptr;
+    gui::Services::EndProcessHook = nullptr;
+    Form1::LeaveMainLoop();
+    F1Mode::F1ContestOn = 0;
+    F1Mode::LeagueOn = 0;
+    F1Mode::RestartSimOption = 0;
+    ::optionsform::Leaguename.clear();
+    optionsform::DBOptsEnable(true);
+    qunsetenv("VIVARIX_HOME");
+  }
+
+  QAction* Action(const char* name) const {
+    auto* a = window_->findChild<QAction*>(QString::fromLatin1(name));
+    EXPECT_NE(a, nullptr) << name;
+    return a;
+  }
+
+  // Triggers `action`, which opens the dialog modally, and runs `body` on the open
+  // dialog. A body that leaves the dialog open has it cancelled.
+  void WithDialog(QAction* action, const std::function<void(gui::optionsform&)>& body) {
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+      gui::optionsform* d = gui::optionsform::Existing();
+      ASSERT_NE(d, nullptr);
+      EXPECT_TRUE(d->isVisible());
+      // The first showing of a new window is activated by the platform a moment later.
+      for (int k = 0; k < 200 && !d->isActiveWindow(); ++k) {
+        d->activateWindow();
+        QTest::qWait(10);
+      }
+      EXPECT_TRUE(d->isActiveWindow());
+      ran = true;
+      body(*d);
+      if (d->isVisible()) Click(*d, "Cancel");
+    });
+    action->trigger();
+    EXPECT_TRUE(ran);
+  }
+
+  template <class W = QWidget>
+  static W* Control(gui::optionsform& d, const char* name) {
+    W* w = d.findChild<W*>(QString::fromLatin1(name));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+  }
+  static void Click(gui::optionsform& d, const char* name) { Press(Control<QAbstractButton>(d, name)); }
+  // A click where a check box or an option takes it: on its mark at the left.
+  static void Press(QAbstractButton* b) {
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(std::min(8, b->width() / 2), b->height() / 2));
+  }
+  // Replaces a box's text as a user does: select all, then type.
+  static void Type(gui::optionsform& d, const char* name, const QString& text) {
+    QLineEdit* box = Control<QLineEdit>(d, name);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Delete);
+    QTest::keyClicks(box, text);
+  }
+  static void ShowTab(gui::optionsform& d, int tab) { d.Tabs()->setCurrentIndex(tab); }
+
+  bool Shown(const QString& text) const {
+    for (const auto& dlg : gui::Services::Shown)
+      if (dlg.text == text) return true;
+    return false;
+  }
+
+  TempProgramFolder folder_;
+  fs::path home_;
+  std::unique_ptr<gui::MDIForm1> window_;
+  std::function<Host::Answer(const gui::Services::Dialog&)> answer_;
+};
+
+TEST_F(SettingsDialogGuiTest, EachMenuEntryOpensItsTabAndNothingIsCopied) {
+  struct Entry {
+    const char* action;
+    int tab;
+  };
+  const Entry entries[] = {
+      {"Species", 0},           {"fisica", 1},   {"costi", 2},
+      {"moltiplicatore", 3}, {"Leagues", 4}, {"listcont", 5},
+      {"autos", 6},          {"Recording", 6},
+  };
+  TmpOtps.MutOscHighCycles = 4242;  // an edit of earlier that the menus keep
+  for (const Entry& e : entries) {
+    WithDialog(Action(e.action), [&](gui::optionsform& d) {
+      EXPECT_EQ(d.Tabs()->currentIndex(), e.tab) << e.action;
+      EXPECT_EQ(d.windowTitle(), QStringLiteral("Simulation Settings"));
+      EXPECT_EQ(Control<QLineEdit>(d, "CyclesHi")->text(), QStringLiteral("4242"));
+      EXPECT_LE(d.width(), 1366);
+      EXPECT_LE(d.frameGeometry().height(), 768);
+    });
+  }
+  EXPECT_EQ(TmpOtps.MutOscHighCycles, 4242);
+}
+
+TEST_F(SettingsDialogGuiTest, TheFillShowsTheRecordWithoutChangingIt) {
+  TmpOtps.Toroidal = 0;
+  TmpOtps.TopDownWrap = -1;
+  TmpOtps.RightLeftWrap = -1;
+  TmpOtps.FluidSolid = 0;
+  TmpOtps.FluidViscosity = 2.5e-5;
+  TmpOtps.MaxVelocity = 250;
+  TmpOtps.MutationMultiplier = 0.7f;
+  TmpOtps.ShotExchangeProp = 0.5f;
+  TmpOtps.ShotExchangeFix = 30000;
+  TmpOtps.AutosaveSimMinutes = 500;
+  TmpOtps.AutosaveRobName = "bestbot";
+  TmpOtps.MutOscillation = -1;
+  TmpOtps.MutOscLowCycles = 123456;
+  TmpOtps.Costs[CostIndex::CostMultiplier] = LiveSettings.Costs[CostIndex::CostMultiplier];
+  IntOpts::FtpPassword = "hidden";
+  IntOpts::InternetNickname = "me";
+  F1Mode::MaxRounds = 0;
+  const SettingsRecord before = TmpOtps;
+  WithDialog(Action("moltiplicatore"), [&](gui::optionsform& d) {
+    EXPECT_EQ(Control<QLabel>(d, "MutLab")->text(), QStringLiteral("1/ 2 X"));
+    EXPECT_EQ(Control<QSlider>(d, "MutSlide")->value(), -1);
+    EXPECT_TRUE(Control<QCheckBox>(d, "MutOscill")->isChecked());
+    EXPECT_EQ(Control<QLineEdit>(d, "CyclesLo")->text(), QStringLiteral("123456"));
+    EXPECT_EQ(Control<QLineEdit>(d, "Prop")->text(), QStringLiteral(" 50"));
+    EXPECT_EQ(Control<QLineEdit>(d, "Fixed")->text(), QStringLiteral("30000"));
+    EXPECT_TRUE(Control<QRadioButton>(d, "ExchangeProp")->isChecked());
+    EXPECT_EQ(Control<QLineEdit>(d, "AutoSimTxt")->text(), QStringLiteral("500"));
+    EXPECT_EQ(Control<QLineEdit>(d, "AutoRobPath")->text(), QStringLiteral("bestbot"));
+    EXPECT_EQ(Control<QLineEdit>(d, "IntName")->text(), QStringLiteral("me"));
+    QLineEdit* password = Control<QLineEdit>(d, "password");
+    EXPECT_EQ(password->text(), QStringLiteral("hidden"));
+    EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(Control<QLineEdit>(d, "ContestsText")->text(), QStringLiteral("5"));
+    EXPECT_EQ(Control<QPushButton>(d, "PauseButton")->text(), QStringLiteral("Unpaused"));
+  });
+  EXPECT_TRUE(TmpOtps == before);
+  EXPECT_EQ(F1Mode::MaxRounds, 5);
+  EXPECT_TRUE(optionsform::InternetSettingsKnown);
+}
+
+TEST_F(SettingsDialogGuiTest, ChangeTakesTheEditedControlsIntoTheRunningSimulation) {
+  window_->StartNewSimulation();
+  ASSERT_TRUE(Form1::LoopRunning());
+  Form1::Active = false;
+  WithDialog(Action("autos"), [&](gui::optionsform& d) {
+    Type(d, "AutoSimTxt", QStringLiteral("7"));
+    Type(d, "AutoSimPath", QStringLiteral("my\"run"));  // the quote cannot be typed
+    Press(Control<QCheckBox>(d, "DeleteOldFiles"));
+    QTest::mouseClick(Control<gui::UpDown>(d, "AutoRobUpDn")->UpButton(), Qt::LeftButton);
+    QTest::mouseClick(Control<gui::UpDown>(d, "AutoRobUpDn")->UpButton(), Qt::LeftButton);
+    EXPECT_EQ(Control<QLineEdit>(d, "AutoRobTxt")->text(), QStringLiteral("2"));
+    ShowTab(d, gui::optionsform::PhysicsAndCosts);
+    Press(Control<QRadioButton>(d, "ExchangeFix"));
+    Type(d, "Fixed", QStringLiteral("20000"));
+    Type(d, "Prop", QStringLiteral("50"));
+    ShowTab(d, gui::optionsform::Internet);
+    Type(d, "IntName", QStringLiteral("nickname-too-long"));
+    ShowTab(d, gui::optionsform::Mutations);
+    Control<QSlider>(d, "MutSlide")->setFocus();
+    QTest::keyClick(Control<QSlider>(d, "MutSlide"), Qt::Key_Right);
+    EXPECT_EQ(Control<QLabel>(d, "MutLab")->text(), QStringLiteral(" 2 X"));
+    // The focus is still in the slider: nothing else is lost when the button is
+    // pressed from the keyboard.
+    QPushButton* change = Control<QPushButton>(d, "OKButton");
+    change->setFocus();
+    QTest::keyClick(change, Qt::Key_Space);
+    EXPECT_FALSE(d.isVisible());
+  });
+  EXPECT_EQ(LiveSettings.AutosaveSimMinutes, 7);
+  EXPECT_EQ(LiveSettings.AutosaveSimName, "myrun");
+  EXPECT_EQ(LiveSettings.AutosaveDeleteOldSims, -1);
+  EXPECT_EQ(LiveSettings.AutosaveRobMinutes, 2);
+  EXPECT_EQ(LiveSettings.ShotExchangeIsProp, 0);
+  EXPECT_EQ(LiveSettings.ShotExchangeFix, 10000);
+  EXPECT_EQ(LiveSettings.ShotExchangeProp, 0.5f);
+  EXPECT_EQ(LiveSettings.MutationMultiplier, 2.0f);
+  EXPECT_TRUE(Form1::Active);  // "Change" runs the simulation on
+  EXPECT_EQ(IntOpts::InternetNickname, "nickname-t");
+  EXPECT_NE(FileText(home_ / "intsett.ini").find("nickname-t"), std::string::npos);
+  EXPECT_EQ(optionsform::Canc, 0);
+}
+
+TEST_F(SettingsDialogGuiTest, ACommonLeagueButtonNamesTheLeagueAndSwitchesItOn) {
+  TmpOtps.F1Conditions = 0;
+  WithDialog(Action("Leagues"), [&](gui::optionsform& d) {
+    EXPECT_FALSE(Control<QCheckBox>(d, "F1Check")->isChecked());
+    Click(d, "LeageSBOption");
+    EXPECT_EQ(Control<QLineEdit>(d, "Leaguename")->text(), QStringLiteral("Shortbot"));
+    EXPECT_TRUE(Control<QCheckBox>(d, "LeagueCheck")->isChecked());
+    EXPECT_TRUE(Control<QCheckBox>(d, "F1Check")->isChecked());
+    auto types = d.findChildren<QRadioButton*>(QStringLiteral("Leaguetype"));
+    ASSERT_EQ(types.size(), 4);
+    EXPECT_TRUE(types[0]->isChecked());
+    Press(Control<QCheckBox>(d, "LeagueCheck"));
+    EXPECT_EQ(F1Mode::LeagueOn, 0);
+    Press(Control<QCheckBox>(d, "LeagueCheck"));
+    // The rounds spinner is not tied to its box: it steps from its own position.
+    Type(d, "ContestsText", QStringLiteral("0"));
+    EXPECT_EQ(F1Mode::MaxRounds, 0);
+    QTest::mouseClick(Control<gui::UpDown>(d, "ContestsUpDn")->UpButton(), Qt::LeftButton);
+    EXPECT_EQ(Control<QLineEdit>(d, "ContestsText")->text(), QStringLiteral("6"));
+    EXPECT_EQ(F1Mode::MaxRounds, 6);
+    Press(Control<QCheckBox>(d, "RestartSimCheck"));
+    EXPECT_EQ(F1Mode::RestartSimOption, -1);
+    // "Change" is refused in a contest and the dialog stays.
+    Click(d, "OKButton");
+    EXPECT_TRUE(d.isVisible());
+  });
+  EXPECT_EQ(::optionsform::Leaguename, "Shortbot");  // the box the league reads when it starts
+  EXPECT_EQ(F1Mode::LeagueOn, -1);
+  EXPECT_EQ(TmpOtps.LeagueOnStart, -1);
+  EXPECT_EQ(TmpOtps.F1Conditions, -1);
+  EXPECT_TRUE(Shown(QStringLiteral("You cannot change settings in the middle of a contest. Please restart the SIM or "
+                                   "disable F1 mode if you wish to continue.")));
+  EXPECT_EQ(optionsform::Canc, -1);
+}
+
+TEST_F(SettingsDialogGuiTest, CancelKeepsTheEditsInTheEditCopyAndLeavesTheLiveSettings) {
+  TmpOtps.MutOscHighCycles = 10000;
+  const SettingsRecord live = LiveSettings;
+  WithDialog(Action("moltiplicatore"), [&](gui::optionsform& d) {
+    Press(Control<QCheckBox>(d, "MutOscill"));
+    QTest::mouseClick(Control<gui::UpDown>(d, "CyclesHiUpDn")->UpButton(), Qt::LeftButton);
+    // The spinner steps from the box's number, not from where it stood.
+    EXPECT_EQ(Control<QLineEdit>(d, "CyclesHi")->text(), QStringLiteral("15000"));
+    QTest::keyClick(&d, Qt::Key_Escape);
+    EXPECT_FALSE(d.isVisible());
+  });
+  EXPECT_EQ(TmpOtps.MutOscillation, -1);
+  EXPECT_EQ(TmpOtps.MutOscHighCycles, 15000);
+  EXPECT_TRUE(LiveSettings == live);
+  EXPECT_EQ(optionsform::Canc, -1);
+  // The next opening shows the kept edits.
+  WithDialog(Action("moltiplicatore"), [&](gui::optionsform& d) {
+    EXPECT_TRUE(Control<QCheckBox>(d, "MutOscill")->isChecked());
+    EXPECT_EQ(Control<QLineEdit>(d, "CyclesHi")->text(), QStringLiteral("15000"));
+    const QString before = Control<QPushButton>(d, "PauseButton")->text();
+    Click(d, "PauseButton");
+    EXPECT_NE(Control<QPushButton>(d, "PauseButton")->text(), before);
+    Click(d, "PauseButton");
+    EXPECT_EQ(Control<QPushButton>(d, "PauseButton")->text(), before);
+  });
+}
+
+TEST_F(SettingsDialogGuiTest, NewSimulationStartsFromTheRunningSettings) {
+  TmpOtps.MutOscHighCycles = 999;  // an edit that "New Simulation" replaces
+  Action("newsim")->trigger();
+  gui::optionsform* d = gui::optionsform::Existing();
+  ASSERT_NE(d, nullptr);
+  EXPECT_TRUE(d->isVisible());
+  EXPECT_FALSE(d->isModal());
+  EXPECT_EQ(d->Tabs()->currentIndex(), 0);
+  EXPECT_EQ(TmpOtps.MutOscHighCycles, LiveSettings.MutOscHighCycles);
+  Type(*d, "CyclesHi", QStringLiteral("25000"));
+  Click(*d, "StartNew");
+  EXPECT_FALSE(d->isVisible());
+  EXPECT_TRUE(Form1::LoopRunning());
+  EXPECT_EQ(LiveSettings.MutOscHighCycles, 25000);
+  EXPECT_EQ(LiveSettings.SpeciesCount, 2);
+  int robots = 0;
+  for (int i = 1; i <= HighestRobotSlot; ++i) robots += RobotTable[i].Exist != 0;
+  EXPECT_EQ(robots, 14);
+
+  // From the toolbar, with the arena shown: "Start new" asks first, and a No keeps
+  // the dialog and the world.
+  answer_ = [](const gui::Services::Dialog&) { return Host::Answer::No; };
+  WithDialog(Action("Toolbar1.newsim"), [&](gui::optionsform& dlg) {
+    EXPECT_EQ(dlg.Tabs()->currentIndex(), 0);
+    Click(dlg, "StartNew");
+    EXPECT_TRUE(dlg.isVisible());
+  });
+  EXPECT_TRUE(Shown(QStringLiteral("Are you sure?")));
+}
+
+TEST_F(SettingsDialogGuiTest, SettingsLoadedAndSavedAgainAreTheSameFile) {
+  // A file written by "Save settings" with values the controls cannot show.
+  TmpOtps.MaxVelocity = 250;
+  TmpOtps.MutationMultiplier = 100;
+  TmpOtps.Costs[CostIndex::CostMultiplier] = 6;
+  TmpOtps.Toroidal = 0;
+  TmpOtps.TopDownWrap = -1;
+  TmpOtps.RightLeftWrap = -1;
+  ScriptTable[1] = ScriptRecord{1, "Robot gains", " nrg", "Kill robot"};
+  const fs::path first = home_ / "settings" / "first.set";
+  const fs::path second = home_ / "settings" / "second.set";
+  ASSERT_TRUE(optionsform::savesett(first.string()));
+  TmpOtps = LiveSettings;
+  ScriptTable = {};
+  QString next;
+  gui::optionsform::ChooseFile = [&](gui::optionsform::FileChoice, const QString&) { return next; };
+  WithDialog(Action("Species"), [&](gui::optionsform& d) {
+    next = QString::fromStdString(first.string());
+    Click(d, "LoadSettings");
+    ShowTab(d, gui::optionsform::Mutations);
+    EXPECT_EQ(Control<QListWidget>(d, "Scripts")->count(), 1);
+    EXPECT_EQ(Control<QLabel>(d, "MutLab")->text(), QStringLiteral("100 X"));
+    next = QString::fromStdString(second.string());
+    Click(d, "SaveSettings");
+    next.clear();  // a cancelled choice does nothing
+    Click(d, "LoadSettings");
+  });
+  ASSERT_TRUE(fs::exists(first));
+  EXPECT_TRUE(FileText(first) == FileText(second));
+  EXPECT_EQ(TmpOtps.MaxVelocity, 250);
+  EXPECT_EQ(TmpOtps.Costs[CostIndex::CostMultiplier], 6);
+}
+
+TEST_F(SettingsDialogGuiTest, AnExistingDatabaseIsQuestionedAndARefusalClearsTheName) {
+  std::ofstream(home_ / "database" / "old.txt") << "rows";
+  const QString existing = QString::fromStdString((home_ / "database" / "old.txt").string());
+  answer_ = [](const gui::Services::Dialog& dlg) {
+    return dlg.text == QStringLiteral("Existing database: append new records?") ? Host::Answer::Cancel
+                                                                                 : Host::Answer::Yes;
+  };
+  QString chosen;
+  gui::optionsform::ChooseFile = [&](gui::optionsform::FileChoice c, const QString&) {
+    EXPECT_EQ(c, gui::optionsform::FileChoice::Database);
+    return chosen;
+  };
+  WithDialog(Action("Recording"), [&](gui::optionsform& d) {
+    Click(d, "DBBrowse");  // cancelled: the empty name stays empty
+    EXPECT_EQ(Control<QLineEdit>(d, "DBName")->text(), QString());
+    Press(Control<QCheckBox>(d, "DBEnable"));
+    EXPECT_EQ(TmpOtps.DatabaseOn, -1);
+    chosen = existing;
+    Click(d, "DBBrowse");
+    EXPECT_TRUE(Shown(QStringLiteral("Existing database: append new records?")));
+    EXPECT_EQ(Control<QLineEdit>(d, "DBName")->text(), QString());
+    EXPECT_FALSE(Control<QCheckBox>(d, "DBEnable")->isChecked());
+    Type(d, "DBName", QStringLiteral("new.txt"));
+  });
+  EXPECT_EQ(TmpOtps.DatabaseFile, "new.txt");
+  EXPECT_EQ(TmpOtps.DatabaseOn, 0);
+
+  // While the database file is open its options are locked.
+  optionsform::DBOptsEnable(false);
+  WithDialog(Action("Recording"), [&](gui::optionsform& d) {
+    EXPECT_FALSE(Control<QCheckBox>(d, "DBEnable")->isEnabled());
+    EXPECT_TRUE(Control<QPushButton>(d, "StopDBRec")->isEnabled());
+  });
+}
+
+TEST_F(SettingsDialogGuiTest, ScriptsAreComposedInTheBoxesAndDeletedFromTheList) {
+  WithDialog(Action("moltiplicatore"), [&](gui::optionsform& d) {
+    auto* condition = Control<QComboBox>(d, "Condition");
+    auto* item = Control<QComboBox>(d, "Item");
+    auto* action = Control<QComboBox>(d, "Action");
+    EXPECT_EQ(condition->currentText(), QString());
+    condition->setCurrentIndex(condition->findText(QStringLiteral("Robot gains")));
+    item->setCurrentIndex(item->findText(QStringLiteral(" nrg")));
+    QTest::keyClicks(action->lineEdit(), QStringLiteral("Kill \"robot"));
+    Click(d, "AddScript");
+    auto* list = Control<QListWidget>(d, "Scripts");
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral(" 1:  If Robot gains Sysvar --  nrg -- then Kill robot"));
+    Click(d, "DelScript");
+    EXPECT_TRUE(Shown(QStringLiteral("No Script selected")));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    Click(d, "DelScript");
+    EXPECT_EQ(list->count(), 0);
+  });
+  EXPECT_EQ(ScriptTable[1].Number, 0);
+}
+
+}  // namespace
