@@ -36,6 +36,18 @@ QString Title(const QString& title) { return title.isEmpty() ? QStringLiteral("V
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
+// "description|pattern|description|pattern" into Qt's "description (pattern);;...".
+QString QtFilter(const QString& filter) {
+  QString qtFilter;
+  QStringList parts = filter.split(QLatin1Char('|'));
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    if (!qtFilter.isEmpty()) qtFilter += QStringLiteral(";;");
+    qtFilter += parts[i] + QStringLiteral(" (") + QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')) +
+                QStringLiteral(")");
+  }
+  return qtFilter;
+}
+
 // The time between two pumps inside a cycle: enough for paint and timer events to
 // keep the window alive without slowing the cycle.
 constexpr qint64 PumpIntervalMs = 40;
@@ -110,16 +122,21 @@ std::string Services::SaveFileDialog(const std::string& title, const std::string
                                      const std::string& filter) {
   if (AutoAnswer) return {};
   DialogScope scope;
-  QString qtFilter;
-  // "description|pattern|description|pattern" into Qt's "description (pattern);;...".
-  QStringList parts = Q(filter).split(QLatin1Char('|'));
-  for (int i = 0; i + 1 < parts.size(); i += 2) {
-    if (!qtFilter.isEmpty()) qtFilter += QStringLiteral(";;");
-    qtFilter += parts[i] + QStringLiteral(" (") + parts[i + 1] + QStringLiteral(")");
-  }
+  const QString qtFilter = QtFilter(Q(filter));
   QString start = Q(stringops::DisplayPath(folder));
   if (!fileName.empty()) start += QLatin1Char('/') + Q(fileName);
   return QFileDialog::getSaveFileName(window_, Q(title), start, qtFilter).toStdString();
+}
+
+QString Services::OpenFile(QWidget* parent, const QString& title, const std::string& folder, const QString& filter) {
+  const QString start = Q(stringops::DisplayPath(folder));
+  if (FileAnswer) {
+    Shown.push_back({start, Title(title)});
+    return FileAnswer(Shown.back());
+  }
+  if (AutoAnswer) return {};
+  DialogScope scope;
+  return QFileDialog::getOpenFileName(parent, Title(title), start, QtFilter(filter));
 }
 
 void Services::DisableRobotsMenu() { window_->SetRobotsMenuEnabled(false); }

@@ -11,6 +11,8 @@
 #include <QMessageBox>
 #include <QString>
 
+class QWidget;
+
 #include <functional>
 #include <vector>
 
@@ -32,6 +34,13 @@ class Services : public Host::Services {
   // the hook's answer.
   static inline std::function<Host::Answer(const Dialog&)> AutoAnswer;
   static inline std::vector<Dialog> Shown;
+  // When set, no file dialog is shown: each is recorded in `Shown` (the text is its
+  // start folder) and returns the hook's path, an empty one meaning cancelled.
+  static inline std::function<QString(const Dialog&)> FileAnswer;
+  // An open-file dialog starting in the stored folder `folder`, with a filter of
+  // "description|pattern" pairs (patterns separated by ";"); the chosen file, or
+  // empty when cancelled (under AutoAnswer without FileAnswer: cancelled).
+  static QString OpenFile(QWidget* parent, const QString& title, const std::string& folder, const QString& filter);
   // Ends the process; tests replace it. The default closes the database and ends
   // at once.
   static inline std::function<void(int)> EndProcessHook;
