@@ -167,16 +167,16 @@ void SpeciesTab::BuildLayout() {
     return b;
   };
 
-  label(this, QStringLiteral("Loaded species"), 240, 780, 2025);
+  label(this, QStringLiteral("Loaded species"), 240, 780, 1800);
   specList_ = new QListWidget(this);
   specList_->setObjectName(QStringLiteral("SpecList"));
-  t.Place(specList_, 240, 1080, 2025, 2010);
-  addSpec_ = button(this, QStringLiteral("AddSpec"), QStringLiteral("Add species"), 2400, 1155, 1215, 375);
+  t.Place(specList_, 240, 1080, 1800, 2010);
+  addSpec_ = button(this, QStringLiteral("AddSpec"), QStringLiteral("Add species"), 2130, 1155, 1620, 375);
   addSpec_->setToolTip(QStringLiteral("Add a new robot type to the simulation"));
-  duplica_ = button(this, QStringLiteral("DuplicaButt"), QStringLiteral("Duplicate Species"), 2400, 1560, 1215, 375);
+  duplica_ = button(this, QStringLiteral("DuplicaButt"), QStringLiteral("Duplicate Species"), 2130, 1560, 1620, 375);
   duplica_->setToolTip(QStringLiteral("Add a new robot type to the simulation"));
-  delSpec_ = button(this, QStringLiteral("DelSpec"), QStringLiteral("Delete species"), 2400, 1965, 1215, 375);
-  clearSpec_ = button(this, QStringLiteral("ClearSpec"), QStringLiteral("Delete all"), 2400, 2370, 1215, 375);
+  delSpec_ = button(this, QStringLiteral("DelSpec"), QStringLiteral("Delete species"), 2130, 1965, 1620, 375);
+  clearSpec_ = button(this, QStringLiteral("ClearSpec"), QStringLiteral("Delete all"), 2130, 2370, 1620, 375);
   label(this, QStringLiteral("Comments on the species"), 240, 3270, 3255);
   commentBox_ = new QTextEdit(this);
   commentBox_->setObjectName(QStringLiteral("CommentBox"));
@@ -187,7 +187,7 @@ void SpeciesTab::BuildLayout() {
   frame_ = new QGroupBox(this);
   frame_->setObjectName(QStringLiteral("SpeciesFrame"));
   frame_->setToolTip(QStringLiteral("Species starting properties"));
-  t.Place(frame_, 3840, 720, 6105, 4845);
+  t.Place(frame_, 3840, 720, 6405, 4845);
 
   auto* skinBox = new QGroupBox(QStringLiteral("Skin"), frame_);
   t.Place(skinBox, 195, 390, 2565, 1200);
@@ -210,7 +210,7 @@ void SpeciesTab::BuildLayout() {
   auto* rule = new QFrame(frame_);
   rule->setFrameShape(QFrame::VLine);
   rule->setFrameShadow(QFrame::Sunken);
-  t.Place(rule, 3100, 180, 40, 4305);
+  t.Place(rule, 3100, 400, 40, 4085);
 
   label(frame_, QStringLiteral("Individuals"), 3360, 480, 1600);
   specQty_ = new QLineEdit(frame_);
@@ -242,13 +242,13 @@ void SpeciesTab::BuildLayout() {
     box->setObjectName(QLatin1String(FlagBoxes[k].name));
     if (*FlagBoxes[k].tip) box->setToolTip(QLatin1String(FlagBoxes[k].tip));
     box->setLayoutDirection(Qt::RightToLeft);  // the caption at the left of the box
-    t.Place(box, 3360, FlagBoxes[k].top, 2430, LabelHeight);
+    t.Place(box, 3300, FlagBoxes[k].top, 2940, LabelHeight);
     flags_[k] = box;
   }
   mutRates_ = button(frame_, QStringLiteral("MutRatesBut"), QStringLiteral("Mutation rates"), 3720, 4320, 1815, 360);
   mutRates_->setToolTip(QStringLiteral("Sets the initial mutation rates for this type"));
 
-  setMinimumSize(int(std::lround(10100 / t.X())), int(std::lround(5700 / t.Y())));
+  setMinimumSize(int(std::lround(10400 / t.X())), int(std::lround(5700 / t.Y())));
 }
 
 void SpeciesTab::Connect() {
