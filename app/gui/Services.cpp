@@ -113,9 +113,7 @@ Host::Answer Services::Ask(const std::string& text, const std::string& title, Ho
 }
 
 std::string Services::OpenFileDialog(const std::string& title, const std::string& path) {
-  if (AutoAnswer) return {};
-  DialogScope scope;
-  return QFileDialog::getOpenFileName(window_, Q(title), Q(stringops::DisplayPath(path))).toStdString();
+  return OpenFile(window_, Q(title), path, {}).toStdString();
 }
 
 std::string Services::SaveFileDialog(const std::string& title, const std::string& folder, const std::string& fileName,
@@ -131,12 +129,12 @@ std::string Services::SaveFileDialog(const std::string& title, const std::string
 QString Services::OpenFile(QWidget* parent, const QString& title, const std::string& folder, const QString& filter) {
   const QString start = Q(stringops::DisplayPath(folder));
   if (FileAnswer) {
-    Shown.push_back({start, Title(title)});
+    Shown.push_back({start, title});
     return FileAnswer(Shown.back());
   }
   if (AutoAnswer) return {};
   DialogScope scope;
-  return QFileDialog::getOpenFileName(parent, Title(title), start, QtFilter(filter));
+  return QFileDialog::getOpenFileName(parent, title, start, QtFilter(filter));
 }
 
 void Services::DisableRobotsMenu() { window_->SetRobotsMenuEnabled(false); }

@@ -34,6 +34,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -328,6 +329,36 @@ TEST_F(SpeciesTabTest, WithNoSpeciesSelectedTheBoxMovesAndNothingIsStored) {
   Click("PosReset");
   QTest::mouseClick(Find<QCheckBox>("SpecVeg"), Qt::LeftButton);
   EXPECT_EQ(TmpOtps, before);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SpeciesTabTest, TheListIsRebuiltFromTheTableAndActivationDropsTheSelection) {
+  AddShipped("Grazer.txt");
+  AddShipped("Hunter.txt");
+  // As after "Load settings": the table holds species the list does not show yet.
+  TmpOtps.Specie[2] = TmpOtps.Specie[0];
+  TmpOtps.Specie[2].Name = "Clover.txt";
+  TmpOtps.Specie[2].Comment.clear();
+  TmpOtps.SpeciesCount = 3;
+  tab_->datatolist();
+  QListWidget* list = Find<QListWidget>("SpecList");
+  ASSERT_EQ(list->count(), 3);
+  EXPECT_EQ(tab_->Entries(), (std::vector<std::string>{"Grazer.txt", "Hunter.txt", "Clover.txt"}));
+  EXPECT_NE(TmpOtps.Specie[2].Comment.find("Clover"), std::string::npos);
+
+  SelectEntry(2);
+  QTest::mouseClick(Find<QCheckBox>("BlockSpec"), Qt::LeftButton);
+  EXPECT_EQ(TmpOtps.Specie[2].Fixed, -1);
+  tab_->Activate();
+  EXPECT_EQ(optionsform::CurrSpec, -1);
+  EXPECT_EQ(list->currentRow(), -1);
+  EXPECT_FALSE(Find<QCheckBox>("BlockSpec")->isChecked());
+  EXPECT_EQ(TmpOtps.Specie[2].Fixed, -1);  // unticking after the selection was dropped stores nothing
+  SelectEntry(2);
+  EXPECT_TRUE(Find<QCheckBox>("BlockSpec")->isChecked());
 }
 
 }  // namespace
