@@ -14,10 +14,9 @@
 #include <cstdint>
 #include <string>
 
-namespace optionsform {
+#include "settings/SpeciesTable.h"
 
-// The species slot the species tab and the mutation-rates dialog edit; -1 for none.
-inline std::int16_t CurrSpec = -1;
+namespace optionsform {
 
 // Every value the fill gives a control, by the control's name. An option index of
 // -1 selects no option of the group (a stored index outside the group).

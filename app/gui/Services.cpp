@@ -45,6 +45,26 @@ QString Title(const QString& title) { return title.isEmpty() ? QStringLiteral("V
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
+// "description|pattern|description|pattern" into Qt's "description (pattern);;...".
+// Qt separates the patterns of one entry by blanks.
+QString QtFilter(const QString& filter) {
+  QString qtFilter;
+  const QStringList parts = filter.split(QLatin1Char('|'));
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    if (!qtFilter.isEmpty()) qtFilter += QStringLiteral(";;");
+    // A description that shows its pattern ("Simulation(*.sim)") is what the dialog
+    // reads the pattern from; one that does not gets it appended.
+    QString description = parts[i];
+    if (description.endsWith(QLatin1Char(')')))
+      description.replace(QLatin1Char(';'), QLatin1Char(' '));
+    else
+      description += QStringLiteral(" (") + QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')) +
+                     QStringLiteral(")");
+    qtFilter += description;
+  }
+  return qtFilter;
+}
+
 // The time between two pumps inside a cycle: enough for paint and timer events to
 // keep the window alive without slowing the cycle.
 constexpr qint64 PumpIntervalMs = 40;
@@ -113,17 +133,7 @@ Host::Answer Services::Ask(const std::string& text, const std::string& title, Ho
 }
 
 QString Services::FileDialog(bool save, const QString& title, const QString& folder, const QString& filter) {
-  QString qtFilter;
-  // "description|pattern|description|pattern" into Qt's "description (pattern);;...".
-  QStringList parts = filter.split(QLatin1Char('|'));
-  for (int i = 0; i + 1 < parts.size(); i += 2) {
-    if (!qtFilter.isEmpty()) qtFilter += QStringLiteral(";;");
-    // A description that shows its pattern ("Simulation(*.sim)") is what the dialog
-    // reads the pattern from; one that does not gets it appended.
-    QString description = parts[i];
-    if (!description.endsWith(QLatin1Char(')'))) description += QStringLiteral(" (") + parts[i + 1] + QStringLiteral(")");
-    qtFilter += description;
-  }
+  const QString qtFilter = QtFilter(filter);
   if (AutoAnswer) {
     FileRequests.push_back({save, title, folder, qtFilter});
     return FileAnswer ? FileAnswer(FileRequests.back()) : QString();

@@ -11,6 +11,8 @@
 #include <QMessageBox>
 #include <QString>
 
+class QWidget;
+
 #include <functional>
 #include <vector>
 

@@ -1,9 +1,11 @@
-// The "Species" tab until the species table editor is built: the species list
-// stands for what the edit copy holds, so "Start new" keeps its species.
+// The "Species" tab: the species table editor over the edit copy.
 
 #include "settings/gui/OptionsPage.h"
 
 #include "settings/SettingsRecord.h"
+#include "settings/gui/SpeciesTab.h"
+
+#include <QVBoxLayout>
 
 namespace gui {
 
@@ -11,11 +13,27 @@ namespace {
 
 class SpeciesPage : public OptionsPage {
  public:
-  using OptionsPage::OptionsPage;
-  void TakeBoxes(::optionsform::DialogBoxes& boxes) const override {
-    boxes.SpecList.clear();
-    for (int k = 0; k < SpeciesInUse(TmpOtps); ++k) boxes.SpecList.push_back(TmpOtps.Specie[k].Name);
+  explicit SpeciesPage(QWidget* parent) : OptionsPage(parent) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(species_ = new SpeciesTab(TmpOtps, this));
+    // The dialog's load: the list and the species' comments from their DNA files.
+    species_->datatolist();
   }
+
+  SpeciesTab* Species() const { return species_; }
+
+  // Every fill shows the table anew with no species selected, as the dialog does
+  // when it becomes active; the record stays as it is.
+  void Fill(const ::optionsform::FillValues&) override { species_->Activate(); }
+  // A drag of the placement box ends before the dialog's buttons act.
+  void CommitFocusedBox() override { species_->DragEnd(); }
+  void TakeBoxes(::optionsform::DialogBoxes& boxes) const override {
+    boxes.SpecList = species_->Entries();
+  }
+
+ private:
+  SpeciesTab* species_ = nullptr;
 };
 
 }  // namespace

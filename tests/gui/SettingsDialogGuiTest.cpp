@@ -205,6 +205,9 @@ TEST_F(SettingsDialogGuiTest, TheFillShowsTheRecordWithoutChangingIt) {
   IntOpts::FtpPassword = "hidden";
   IntOpts::InternetNickname = "me";
   F1Mode::MaxRounds = 0;
+  // The dialog's load reads the species' comments from their DNA files; the fill
+  // that every opening runs changes nothing.
+  gui::optionsform::Get();
   const SettingsRecord before = TmpOtps;
   WithDialog(Action("moltiplicatore"), [&](gui::optionsform& d) {
     EXPECT_EQ(Control<QLabel>(d, "MutLab")->text(), QStringLiteral("1/ 2 X"));
