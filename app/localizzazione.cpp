@@ -51,6 +51,7 @@ constexpr StringEntry kTable[] = {
     {9016, "parent"},
     {9017, "child"},
     {12001, "Some details you could not live without!"},
+    {12002, "Evolve freely!"},
     {12006, "If you'd like to report bugs, or just comment this program: you know my email!"},
     {12008, "Feel better now"},
     {13004, "Pause"},

@@ -12,7 +12,10 @@
 #include "net/gui/InternetWindows.h"
 #include "net/gui/LeagueForm.h"
 #include "net/gui/NetEvent.h"
+#include "tools/gui/DNA_Help.h"
 #include "tools/gui/GraphWindows.h"
+#include "tools/gui/MagLens.h"
+#include "tools/gui/frmAbout.h"
 #include "settings/SettingsRecord.h"
 #include "settings/optionsform.h"
 #include "storage/Database.h"
@@ -91,6 +94,11 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
   arena_ = new Form1;
   arenaWindow_ = mdi_->addSubWindow(arena_, Qt::FramelessWindowHint);
   arenaWindow_->hide();
+  lens_ = new MagLens;
+  lensWindow_ = mdi_->addSubWindow(lens_, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  lensWindow_->setWindowTitle(lens_->windowTitle());
+  lensWindow_->resize(2500 / 15, 2500 / 15);
+  lensWindow_->hide();
 
   info_ = new InfoForm(this);
   contest_ = new Contest_Form(this, [this](std::function<void()> c) { Command(std::move(c)); });
@@ -281,6 +289,14 @@ void MDIForm1::BuildMenus() {
       arena_->Redraw();
     });
   }
+  // The lens is built, but its entry stays hidden and disabled: users do not reach it.
+  QAction* lens = Item(view, "Lens", "Lens...", none, [this] {
+    lensWindow_->show();
+    lens_->show();
+  });
+  lens->setVisible(false);
+  lens->setEnabled(false);
+  lens->setProperty(StandInProperty, false);
 
   robotsMenu_ = bar->addMenu(QStringLiteral("&Robots"));
   robotsMenu_->setObjectName(QStringLiteral("RobotsMenu"));
@@ -391,8 +407,8 @@ void MDIForm1::BuildMenus() {
 
   QMenu* help = bar->addMenu(QStringLiteral("&Help"));
   help->setObjectName(QStringLiteral("HelpMenu"));
-  Item(help, "about", "About", Qt::CTRL | Qt::Key_A);
-  Item(help, "DNAexp", "DNA Help", Qt::CTRL | Qt::Key_D);
+  Item(help, "about", "About", Qt::CTRL | Qt::Key_A, [this] { frmAbout::ShowFor(this); });
+  Item(help, "DNAexp", "DNA Help", Qt::CTRL | Qt::Key_D, [this] { DNA_Help::ShowFor(this); });
 
 
   // Edit and Robots wait for a simulation (enablesim).

@@ -40,6 +40,7 @@ namespace gui {
 class Contest_Form;
 class Form1;
 class GraphWindows;
+class MagLens;
 class InternetWindows;
 class InfoForm;
 class LeagueForm;
@@ -92,6 +93,8 @@ class MDIForm1 : public QMainWindow {
   Contest_Form* Contest() const { return contest_; }
   LeagueForm* League() const { return league_; }
   GraphWindows* Graphs() const { return graphs_; }
+  // The magnifying lens (shown only while its window is).
+  MagLens* Lens() const { return lens_; }
   InternetWindows* Internet() const { return internet_; }
   QComboBox* SpeciesBox() const { return combo1_; }
   TrayIcon* Tray() const { return tray_; }
@@ -161,6 +164,8 @@ class MDIForm1 : public QMainWindow {
   Contest_Form* contest_ = nullptr;
   LeagueForm* league_ = nullptr;
   GraphWindows* graphs_ = nullptr;
+  MagLens* lens_ = nullptr;
+  QMdiSubWindow* lensWindow_ = nullptr;
   InternetWindows* internet_ = nullptr;
   TrayIcon* tray_ = nullptr;
   QComboBox* combo1_ = nullptr;

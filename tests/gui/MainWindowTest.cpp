@@ -6,6 +6,9 @@
 #include "app/gui/MDIForm1.h"
 #include "app/gui/Services.h"
 #include "app/gui/TrayIcon.h"
+#include "tools/gui/DNA_Help.h"
+#include "tools/gui/MagLens.h"
+#include "tools/gui/frmAbout.h"
 #include "settings/gui/optionsform.h"
 #include "tools/gui/GraphWindows.h"
 #include "tools/gui/grafico.h"
@@ -26,6 +29,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QScrollBar>
+#include <QPointer>
+#include <QPlainTextEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QMenu>
@@ -710,3 +716,57 @@ TEST_F(MainWindowTest, StealthHidesBehindTheTrayIconAndAnyActivationRestores) {
 }
 
 }  // namespace
+
+TEST_F(MainWindowTest, TheHelpMenuShowsTheDnaHelpAndTheAboutBoxAndTheLensStaysOutOfReach) {
+  Load();
+  Key(Qt::Key_D, Qt::ControlModifier);
+  QPointer<gui::DNA_Help> help = window_->findChild<gui::DNA_Help*>();
+  ASSERT_NE(help, nullptr);
+  ASSERT_TRUE(guitest::RunUntil([&] { return help->isVisible(); }));
+  EXPECT_EQ(help->windowTitle(), QStringLiteral("Vivarix V2.32beta DNA Help"));
+  EXPECT_EQ(help->findChild<QLabel*>(QStringLiteral("lblTitle"))->text(), QStringLiteral("Vivarix V2.32beta DNA Help"));
+  EXPECT_TRUE(help->HelpBox()->toPlainText().endsWith(QStringLiteral("\tSee You later\n")));
+  // What the user types is gone once the window is unloaded (Esc) and shown again.
+  help->HelpBox()->setFocus();
+  QTest::keyClicks(help->HelpBox(), QStringLiteral("my own notes"));
+  EXPECT_TRUE(help->HelpBox()->toPlainText().contains(QStringLiteral("my own notes")));
+  QTest::keyClick(help.data(), Qt::Key_Escape);
+  ASSERT_TRUE(guitest::RunUntil([&] { return help.isNull(); }));
+  window_->activateWindow();
+  Key(Qt::Key_D, Qt::ControlModifier);
+  help = window_->findChild<gui::DNA_Help*>();
+  ASSERT_NE(help, nullptr);
+  EXPECT_FALSE(help->HelpBox()->toPlainText().contains(QStringLiteral("my own notes")));
+  QTest::mouseClick(help->findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
+  ASSERT_TRUE(guitest::RunUntil([&] { return help.isNull(); }));
+
+  window_->activateWindow();
+  Key(Qt::Key_A, Qt::ControlModifier);
+  QPointer<gui::frmAbout> about = window_->findChild<gui::frmAbout*>();
+  ASSERT_NE(about, nullptr);
+  ASSERT_TRUE(guitest::RunUntil([&] { return about->isVisible(); }));
+  EXPECT_EQ(about->windowTitle(), QStringLiteral("Some details you could not live without!"));
+  EXPECT_TRUE(about->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_EQ(about->findChild<QPushButton*>(QStringLiteral("cmdOK"))->text(), QStringLiteral("Feel better now"));
+  EXPECT_TRUE(about->AboutBox()->isReadOnly());
+  EXPECT_TRUE(about->AboutBox()->toPlainText().startsWith(QStringLiteral("Vivarix v2.43h\n")));
+  // "Feel better now" only hides the box: shown again it is the same, scrolled as it was.
+  about->AboutBox()->verticalScrollBar()->setValue(3);
+  const int scrolled = about->AboutBox()->verticalScrollBar()->value();
+  QTest::mouseClick(about->findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
+  EXPECT_FALSE(about->isVisible());
+  window_->activateWindow();
+  Key(Qt::Key_A, Qt::ControlModifier);
+  ASSERT_FALSE(about.isNull());
+  EXPECT_TRUE(about->isVisible());
+  EXPECT_EQ(about->AboutBox()->verticalScrollBar()->value(), scrolled);
+  about->close();  // the close box unloads it
+  ASSERT_TRUE(guitest::RunUntil([&] { return about.isNull(); }));
+
+  QAction* lens = Action("Lens");
+  ASSERT_NE(lens, nullptr);
+  EXPECT_FALSE(lens->isVisible());
+  EXPECT_FALSE(lens->isEnabled());
+  ASSERT_NE(window_->Lens(), nullptr);
+  EXPECT_EQ(window_->Lens()->windowTitle(), QStringLiteral("Magnifying Lens"));
+}
