@@ -237,8 +237,8 @@ TEST_F(MainWindowTest, EveryMenuItemWithItsCaptionAndShortcut) {
       {"AdHocInternet", "Ad Hoc Mode", none, true},
       {"listcont", "Show Internet options", QKeySequence(Qt::CTRL | Qt::Key_O), false},
       {"showlogs", "Show Internet logs", QKeySequence(Qt::CTRL | Qt::Key_L), false},
-      {"about", "About", QKeySequence(Qt::CTRL | Qt::Key_A), true},
-      {"DNAexp", "DNA Help", QKeySequence(Qt::CTRL | Qt::Key_D), true},
+      {"about", "About", QKeySequence(Qt::CTRL | Qt::Key_A), false},
+      {"DNAexp", "DNA Help", QKeySequence(Qt::CTRL | Qt::Key_D), false},
   };
   for (const Item& item : items) {
     QAction* a = Action(item.name);
