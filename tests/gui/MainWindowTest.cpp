@@ -25,6 +25,7 @@
 #include "tests/gui/GuiTestSupport.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -732,7 +733,7 @@ TEST_F(MainWindowTest, TheHelpMenuShowsTheDnaHelpAndTheAboutBoxAndTheLensStaysOu
   EXPECT_TRUE(help->HelpBox()->toPlainText().contains(QStringLiteral("my own notes")));
   QTest::keyClick(help.data(), Qt::Key_Escape);
   ASSERT_TRUE(guitest::RunUntil([&] { return help.isNull(); }));
-  window_->activateWindow();
+  QApplication::setActiveWindow(window_.get());
   Key(Qt::Key_D, Qt::ControlModifier);
   help = window_->findChild<gui::DNA_Help*>();
   ASSERT_NE(help, nullptr);
@@ -740,8 +741,8 @@ TEST_F(MainWindowTest, TheHelpMenuShowsTheDnaHelpAndTheAboutBoxAndTheLensStaysOu
   QTest::mouseClick(help->findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
   ASSERT_TRUE(guitest::RunUntil([&] { return help.isNull(); }));
 
-  window_->activateWindow();
-  Key(Qt::Key_A, Qt::ControlModifier);
+  QApplication::setActiveWindow(window_.get());
+  Key(Qt::Key_A, Qt::ControlModifier, window_.get());
   QPointer<gui::frmAbout> about = window_->findChild<gui::frmAbout*>();
   ASSERT_NE(about, nullptr);
   ASSERT_TRUE(guitest::RunUntil([&] { return about->isVisible(); }));
@@ -755,8 +756,8 @@ TEST_F(MainWindowTest, TheHelpMenuShowsTheDnaHelpAndTheAboutBoxAndTheLensStaysOu
   const int scrolled = about->AboutBox()->verticalScrollBar()->value();
   QTest::mouseClick(about->findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
   EXPECT_FALSE(about->isVisible());
-  window_->activateWindow();
-  Key(Qt::Key_A, Qt::ControlModifier);
+  QApplication::setActiveWindow(window_.get());
+  Key(Qt::Key_A, Qt::ControlModifier, window_.get());
   ASSERT_FALSE(about.isNull());
   EXPECT_TRUE(about->isVisible());
   EXPECT_EQ(about->AboutBox()->verticalScrollBar()->value(), scrolled);
