@@ -1,11 +1,16 @@
 #include "app/gui/Form1.h"
 
 #include "app/gui/localizzazione.h"
+#include "app/ArenaMouse.h"
 #include "app/Form1.h"
 #include "app/Forms.h"
 #include "world/Numbers.h"
 
+#include <QComboBox>
+#include <QCursor>
 #include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
@@ -82,6 +87,9 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
   label1_->setAlignment(Qt::AlignCenter);
   label1_->hide();
   list_.items.reserve(4096);
+  setMouseTracking(true);
+  middleZoom_.setInterval(15);
+  connect(&middleZoom_, &QTimer::timeout, this, &Form1::MiddleZoomTick);
 }
 
 void Form1::Form_Load() {
@@ -102,6 +110,12 @@ QPointF Form1::ToPixels(double x, double y) const {
   const double sx = ::Form1::ScaleWidth > 0 ? width() / double{::Form1::ScaleWidth} : 0;
   const double sy = ::Form1::ScaleHeight > 0 ? height() / double{::Form1::ScaleHeight} : 0;
   return QPointF((x - ::Form1::ScaleLeft) * sx, (y - ::Form1::ScaleTop) * sy);
+}
+
+QPointF Form1::ToArena(QPointF pixel) const {
+  const double sx = width() > 0 ? double{::Form1::ScaleWidth} / width() : 0;
+  const double sy = height() > 0 ? double{::Form1::ScaleHeight} / height() : 0;
+  return QPointF(::Form1::ScaleLeft + pixel.x() * sx, ::Form1::ScaleTop + pixel.y() * sy);
 }
 
 void Form1::LoadBackground() {
@@ -257,6 +271,89 @@ void Form1::paintEvent(QPaintEvent* event) {
     return;
   }
   p.drawImage(event->rect(), frame_, event->rect());
+}
+
+}  // namespace gui
+
+namespace gui {
+
+namespace {
+
+int ButtonOf(Qt::MouseButton b) {
+  switch (b) {
+    case Qt::LeftButton: return ::Form1::LeftButton;
+    case Qt::RightButton: return ::Form1::RightButton;
+    case Qt::MiddleButton: return ::Form1::MiddleButton;
+    default: return 0;
+  }
+}
+
+int ButtonsOf(Qt::MouseButtons bs) {
+  int held = 0;
+  if (bs & Qt::LeftButton) held |= ::Form1::LeftButton;
+  if (bs & Qt::RightButton) held |= ::Form1::RightButton;
+  if (bs & Qt::MiddleButton) held |= ::Form1::MiddleButton;
+  return held;
+}
+
+}  // namespace
+
+void Form1::DrawRobotsOnly() {
+  list_.Clear();
+  ::Form1::DrawAllRobs(list_);
+  Paint();
+  update();
+}
+
+void Form1::ShowRobotsPopup() {
+  if (popup_) popup_->exec(QCursor::pos());
+}
+
+void Form1::mousePressEvent(QMouseEvent* event) {
+  const int button = ButtonOf(event->button());
+  if (button == 0) return;
+  inDoubleClick_ = false;
+  const QPointF at = ToArena(event->position());
+  if (speciesBox_) ::Form1::SpeciesBoxText = speciesBox_->currentText().toStdString();
+  ::Form1::Form_MouseDown(button, static_cast<float>(at.x()), static_cast<float>(at.y()));
+  if (button == ::Form1::MiddleButton && ::Form1::ZoomingHeld) {
+    middleZoomAt_ = at;
+    MiddleZoomTick();
+    middleZoom_.start();
+  }
+}
+
+void Form1::MiddleZoomTick() {
+  if (!::Form1::ZoomingHeld) {
+    middleZoom_.stop();
+    return;
+  }
+  ::Form1::MiddleZoomStep(static_cast<float>(middleZoomAt_.x()), static_cast<float>(middleZoomAt_.y()));
+}
+
+void Form1::mouseMoveEvent(QMouseEvent* event) {
+  const QPointF at = ToArena(event->position());
+  ::Form1::Form_MouseMove(ButtonsOf(event->buttons()), static_cast<float>(at.x()), static_cast<float>(at.y()));
+}
+
+void Form1::mouseReleaseEvent(QMouseEvent* event) {
+  ::Form1::Form_MouseUp();
+  unsetCursor();
+  middleZoom_.stop();
+  // The window system reports no click of its own: a left press and release that
+  // are not the end of a double click make one.
+  if (event->button() == Qt::LeftButton && !inDoubleClick_) ::Form1::Form_Click();
+  inDoubleClick_ = false;
+}
+
+void Form1::mouseDoubleClickEvent(QMouseEvent* event) {
+  // The second left press of a double click is no press of its own.
+  if (event->button() != Qt::LeftButton) {
+    mousePressEvent(event);
+    return;
+  }
+  inDoubleClick_ = true;
+  ::Form1::Form_DblClick();
 }
 
 }  // namespace gui

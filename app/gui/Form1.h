@@ -6,10 +6,14 @@
 
 #include "app/ArenaDrawing.h"
 
+#include <QComboBox>
 #include <QImage>
 #include <QLineF>
 #include <QList>
+#include <QMenu>
+#include <QPointer>
 #include <QPolygonF>
+#include <QTimer>
 #include <QWidget>
 
 class QLabel;
@@ -43,8 +47,19 @@ class Form1 : public QWidget {
   // Pixels per arena unit across (GetTwipWidth).
   float GetTwipWidth() const;
 
-  // Where an arena point lands in the widget.
+  // Where an arena point lands in the widget, and the arena point under a pixel.
   QPointF ToPixels(double x, double y) const;
+  QPointF ToArena(QPointF pixel) const;
+
+  // The robots alone over a cleared arena (Form1.DrawAllRobs).
+  void DrawRobotsOnly();
+
+  // The toolbar's species box that insert mode reads, and the "Robots" menu that a
+  // right click on a robot pops up.
+  void SetSpeciesBox(QComboBox* box) { speciesBox_ = box; }
+  void SetRobotsPopup(QMenu* menu) { popup_ = menu; }
+  // Pops the "Robots" menu up at the pointer; returns when it has closed.
+  void ShowRobotsPopup();
 
   // The last frame painted.
   const QImage& Frame() const { return frame_; }
@@ -52,9 +67,15 @@ class Form1 : public QWidget {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
   void Paint();
+  void PaintList(QPainter& p);
+  void MiddleZoomTick();
 
   QImage frame_;
   QImage background_;
@@ -62,6 +83,13 @@ class Form1 : public QWidget {
   QPolygonF poly_;       // the points of one circle or arc, reused
   QList<QLineF> lines_;  // a run of lines in one pen, reused
   QLabel* label1_ = nullptr;
+  QPointer<QComboBox> speciesBox_;
+  QPointer<QMenu> popup_;
+  // The middle button's zoom repeats its step while the button is held.
+  QTimer middleZoom_;
+  QPointF middleZoomAt_;
+  // The press being released belongs to a double click: no click follows it.
+  bool inDoubleClick_ = false;
 };
 
 }  // namespace gui

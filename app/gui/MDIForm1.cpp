@@ -15,6 +15,7 @@
 #include "storage/stringops.h"
 #include "app/Form1.h"
 #include "app/Forms.h"
+#include "app/Genealogy.h"
 #include "app/MDIForm1.h"
 #include "world/Robots.h"
 #include "world/Numbers.h"
@@ -81,6 +82,15 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
   statusBar()->addWidget(status_, 1);
   BuildMenus();
   BuildToolBar();
+  arena_->SetSpeciesBox(combo1_);
+  // One zoom step per turn of the event loop while a zoom button is held; the
+  // simulation goes on meanwhile.
+  zoomRepeat_.setParent(this);
+  zoomRepeat_.setInterval(15);
+  connect(&zoomRepeat_, &QTimer::timeout, this, [this] {
+    if (zoomDirection_ > 0) ZoomIn();
+    else if (zoomDirection_ < 0) ZoomOut();
+  });
 
   secTimer_.setObjectName(QStringLiteral("SecTimer"));
   timer2_.setObjectName(QStringLiteral("Timer2"));
@@ -392,6 +402,39 @@ void MDIForm1::RefreshMenuTicks() {
 }
 
 void MDIForm1::SetRobotsMenuEnabled(bool) {}
+
+void MDIForm1::SetDeleteShapeEnabled(bool) {}
+
+void MDIForm1::ZoomIn() { ::MDIForm1::ZoomIn(); }
+
+void MDIForm1::ZoomOut() { ::MDIForm1::ZoomOut(); }
+
+void MDIForm1::czin_MouseDown() {
+  zoomDirection_ = 1;
+  ZoomIn();
+  zoomRepeat_.start();
+}
+
+void MDIForm1::czo_MouseDown() {
+  zoomDirection_ = -1;
+  ZoomOut();
+  zoomRepeat_.start();
+}
+
+void MDIForm1::ZoomButtonUp() {
+  zoomDirection_ = 0;
+  zoomRepeat_.stop();
+}
+
+void MDIForm1::ZoomLock_Click(bool checked) {
+  ::MDIForm1::ZoomLock = checked;
+  const QSize size = screen() ? screen()->size() : QSize(4, 3);
+  ::MDIForm1::ZoomLock_Click(size.width(), size.height());
+}
+
+void MDIForm1::FindBest() { FocusedRobot = ::Form1::fittest(); }
+
+void MDIForm1::SetInsertMode(bool on) { ::MDIForm1::insrob = Numbers::Flag(on); }
 
 void MDIForm1::EnableTimer(bool seconds, bool on) {
   QTimer& t = seconds ? secTimer_ : timer2_;

@@ -71,11 +71,27 @@ class MDIForm1 : public QMainWindow {
   QComboBox* SpeciesBox() const { return combo1_; }
   QString StatusText() const;
 
+  // The arena's zoom, for the toolbar: one step in or out (ZoomIn, ZoomOut), and the
+  // steps repeated while a zoom button is held (czin_MouseDown ... czo_MouseUp).
+  // The zoom-lock box calls ZoomLock_Click with its new state.
+  void ZoomIn();
+  void ZoomOut();
+  void czin_MouseDown();
+  void czo_MouseDown();
+  void ZoomButtonUp();
+  void ZoomLock_Click(bool checked);
+  // "Find best": the fittest robot focused.
+  void FindBest();
+  // Insert mode ("insert"): a left press on empty space inserts a robot of the
+  // species box's species.
+  void SetInsertMode(bool on);
+
   // Used by the services.
   void ShowArena();
   void EnableSimMenus();
   void RefreshMenuTicks();
   void SetRobotsMenuEnabled(bool on);
+  void SetDeleteShapeEnabled(bool on);
   void EnableTimer(bool seconds, bool on);
   void ShowStatus(const QString& text);
   // The toolbar's day or night indicator.
@@ -111,6 +127,9 @@ class MDIForm1 : public QMainWindow {
   QTimer loopTimer_;
   QTimer secTimer_;
   QTimer timer2_;
+  // Repeats a zoom step while a zoom button is held; +1 in, -1 out.
+  QTimer zoomRepeat_;
+  int zoomDirection_ = 0;
   std::deque<std::function<void()>> queued_;
   bool autosaveDue_ = false;
   bool closeDue_ = false;
