@@ -234,6 +234,9 @@ void CreaMuro(std::int32_t x, std::int32_t y) {
   rob.Color = White;
   rob.CondCount = 0;
   rob.MemoryCells.fill(0);
+  // The cycle takes Fixed from fixpos: with the cell clear the block would come
+  // loose at its first cycle and drift off the path it was laid on.
+  rob.MemoryCells[216] = 1;  // fixpos
   rob.Dna.assign(12, DnaElement{4, 4});
   rob.Dna[0] = DnaElement{0, 0};
   rob.Dna[11] = DnaElement{10, 1};
