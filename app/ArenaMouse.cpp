@@ -139,14 +139,16 @@ void Form_MouseMove(int buttons, float x, float y) {
     double leftEdge = Whole(static_cast<double>(MouseX) + ScaleLeft - x);
     if (!MDIForm1::ZoomLock) {
       // At the left and top edges the pan origin follows the pointer; at the right
-      // and bottom edges it stays.
+      // and bottom edges it stays. The origin is the point under the pointer once
+      // the view stands at the edge: taken in the view before the move, the next
+      // move would throw the view back to where it was.
       if (top < 0) {
-        MouseY = Whole(y);
+        MouseY = Whole(double{y} - ScaleTop);
         top = 0;
       }
       if (leftEdge < 0) {
         leftEdge = 0;
-        MouseX = Whole(x);
+        MouseX = Whole(double{x} - ScaleLeft);
       }
       if (top > static_cast<double>(LiveSettings.FieldHeight) - visibleh) top = static_cast<double>(LiveSettings.FieldHeight) - visibleh;
       if (leftEdge > LiveSettings.FieldWidth - double{visiblew})

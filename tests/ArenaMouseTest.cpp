@@ -210,12 +210,20 @@ TEST_F(ArenaMouseTest, APanOfAZoomedViewStopsAtTheFieldsEdges) {
   EXPECT_EQ(Form1::ScaleLeft, 8000);
   EXPECT_EQ(Form1::ScaleTop, 6000);
   EXPECT_EQ(Form1::MouseX, 8000);  // the origin stays
-  // Back past the left and top edges: the origin follows the pointer there.
+  // Back past the left and top edges: the origin follows the pointer there, as
+  // the point under it in the view at the edge, so the view stays at the edge
+  // while the pointer rests and pans back with the pointer's first step back.
   Form1::Form_MouseMove(Form1::LeftButton, 20000, 18000);
   EXPECT_EQ(Form1::ScaleLeft, 0);
   EXPECT_EQ(Form1::ScaleTop, 0);
-  EXPECT_EQ(Form1::MouseX, 20000);
-  EXPECT_EQ(Form1::MouseY, 18000);
+  EXPECT_EQ(Form1::MouseX, 12000);
+  EXPECT_EQ(Form1::MouseY, 12000);
+  Form1::Form_MouseMove(Form1::LeftButton, 12000, 12000);  // the same pixel
+  EXPECT_EQ(Form1::ScaleLeft, 0);
+  EXPECT_EQ(Form1::ScaleTop, 0);
+  Form1::Form_MouseMove(Form1::LeftButton, 11900, 11950);  // a step back
+  EXPECT_EQ(Form1::ScaleLeft, 100);
+  EXPECT_EQ(Form1::ScaleTop, 50);
   Form1::Form_MouseUp();
   EXPECT_FALSE(Form1::PanningView);
   Form1::Form_MouseMove(Form1::LeftButton, 0, 0);
