@@ -5,6 +5,7 @@
 // window only copies that image.
 
 #include "app/ArenaDrawing.h"
+#include "app/gui/ArenaPainter.h"
 
 #include <QComboBox>
 #include <QImage>
@@ -16,6 +17,10 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 class QLabel;
 
 namespace gui {
@@ -24,6 +29,7 @@ class Form1 : public QWidget {
   Q_OBJECT
  public:
   explicit Form1(QWidget* parent = nullptr);
+  ~Form1() override;
 
   // The load of the window: localised texts, the core's table defaults, the view
   // size from the window.
@@ -74,14 +80,30 @@ class Form1 : public QWidget {
 
  private:
   void Paint();
-  void PaintList(QPainter& p);
   void MiddleZoomTick();
+  // The render thread (see Form1.cpp).
+  void RenderLoop();
+  bool StartRenderedFrame();
+  void TakeRenderedFrame();
+  void FinishFrame();
+  void StopRenderThread();
 
   QImage frame_;
   QImage background_;
   ::Form1::DrawList list_;
-  QPolygonF poly_;       // the points of one circle or arc, reused
-  QList<QLineF> lines_;  // a run of lines in one pen, reused
+  ArenaPainter painter_;
+  struct RenderJob {
+    ::Form1::DrawList list;
+    QImage background;
+    ArenaPainter::View view;
+    QSize size;
+  };
+  RenderJob renderJob_;  // the main thread's while the worker is idle
+  QImage renderImage_;   // the worker's while it is busy
+  std::mutex renderMutex_;
+  std::condition_variable renderWake_, renderIdle_;
+  bool renderBusy_ = false, renderDone_ = false, renderStop_ = false;
+  std::thread renderThread_;
   QLabel* label1_ = nullptr;
   QPointer<QComboBox> speciesBox_;
   QPointer<QMenu> popup_;
