@@ -7,6 +7,7 @@
 #include "app/Forms.h"
 #include "world/Numbers.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCursor>
 #include <QLabel>
@@ -240,6 +241,7 @@ void Form1::mousePressEvent(QMouseEvent* event) {
   const int button = ButtonOf(event->button());
   if (button == 0) return;
   inDoubleClick_ = false;
+  pressedAt_ = event->position();
   const QPointF at = ToArena(event->position());
   if (speciesBox_) ::Form1::SpeciesBoxText = speciesBox_->currentText().toStdString();
   ::Form1::Form_MouseDown(button, static_cast<float>(at.x()), static_cast<float>(at.y()));
@@ -267,9 +269,12 @@ void Form1::mouseReleaseEvent(QMouseEvent* event) {
   ::Form1::Form_MouseUp();
   unsetCursor();
   middleZoom_.stop();
-  // The window system reports no click of its own: a left press and release that
-  // are not the end of a double click make one.
-  if (event->button() == Qt::LeftButton && !inDoubleClick_) ::Form1::Form_Click();
+  // The window system reports no click of its own: a left press and release in
+  // one place that are not the end of a double click make one. A drag makes none,
+  // so a robot dragged away keeps its focus (the click would test the point it
+  // left).
+  const bool inPlace = (event->position() - pressedAt_).manhattanLength() < QApplication::startDragDistance();
+  if (event->button() == Qt::LeftButton && !inDoubleClick_ && inPlace) ::Form1::Form_Click();
   inDoubleClick_ = false;
 }
 

@@ -112,6 +112,7 @@ class Form1 : public QWidget {
   QPointF middleZoomAt_;
   // The press being released belongs to a double click: no click follows it.
   bool inDoubleClick_ = false;
+  QPointF pressedAt_;
 };
 
 }  // namespace gui

@@ -133,6 +133,7 @@ TEST_F(ArenaMouseGuiTest, AClickFocusesARobotADragCarriesItAndAClickOnEmptySpace
   EXPECT_EQ(RobotTable[1].Vel.X, 0);
   EXPECT_FALSE(Form1::DraggingRob);
   EXPECT_EQ(Form1::ScaleLeft, 0);  // the drag did not pan
+  EXPECT_EQ(FocusedRobot, 1);      // a drag is no click: the robot stays focused
 
   Hover(12000, 9000);
   QTest::mouseClick(arena(), Qt::LeftButton, {}, At(12000, 9000));
