@@ -239,6 +239,17 @@ void ArenaPainter::Paint(QImage& target, QSize size, const ::Form1::DrawList& li
     p.drawLines(lines_);
     lines_.clear();
   };
+  // An arc's points into poly_, and for a pie its centre at both ends.
+  auto arcPolygon = [&](const ::Form1::DrawItem& it) {
+    double span = double{it.a1} - it.a0;
+    if (span < 0) span += 2 * std::numbers::pi;
+    const double cx = px(it.x), cy = py(it.y);
+    poly_.clear();
+    const bool pie = it.kind == ::Form1::DrawItem::Kind::Pie;
+    if (pie) poly_.append(QPointF(cx, cy));
+    ArcPoints(poly_, cx, cy, it.r * sx, it.a0, span);
+    if (pie) poly_.append(QPointF(cx, cy));
+  };
   for (const ::Form1::DrawItem& it : list.items) {
     if (!it.invert && it.kind != ::Form1::DrawItem::Kind::Rect && it.kind != ::Form1::DrawItem::Kind::Disc &&
         std::abs(px(it.x)) < FastRange && std::abs(py(it.y)) < FastRange && it.r * sx < FastRange) {
@@ -262,18 +273,10 @@ void ArenaPainter::Paint(QImage& target, QSize size, const ::Form1::DrawList& li
             if (it.filled) pixels.Disc(px(it.x), py(it.y), it.r * sx, Pixels::Rgb(it.fill));
             pixels.Polyline(poly_, c);
             break;
-          default: {
-            double span = double{it.a1} - it.a0;
-            if (span < 0) span += 2 * std::numbers::pi;
-            const double cx = px(it.x), cy = py(it.y);
-            poly_.clear();
-            const bool pie = it.kind == ::Form1::DrawItem::Kind::Pie;
-            if (pie) poly_.append(QPointF(cx, cy));
-            ArcPoints(poly_, cx, cy, it.r * sx, it.a0, span);
-            if (pie) poly_.append(QPointF(cx, cy));
+          default:
+            arcPolygon(it);
             pixels.Polyline(poly_, c);
             break;
-          }
         }
         continue;
       }
@@ -306,14 +309,7 @@ void ArenaPainter::Paint(QImage& target, QSize size, const ::Form1::DrawList& li
       case ::Form1::DrawItem::Kind::Pie: {
         usePen(it.color, it.width);
         useBrush(false, 0);
-        double span = double{it.a1} - it.a0;
-        if (span < 0) span += 2 * std::numbers::pi;
-        const double cx = px(it.x), cy = py(it.y);
-        poly_.clear();
-        const bool pie = it.kind == ::Form1::DrawItem::Kind::Pie;
-        if (pie) poly_.append(QPointF(cx, cy));
-        ArcPoints(poly_, cx, cy, it.r * sx, it.a0, span);
-        if (pie) poly_.append(QPointF(cx, cy));
+        arcPolygon(it);
         p.drawPolyline(poly_);
         break;
       }
