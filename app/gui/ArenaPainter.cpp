@@ -146,6 +146,28 @@ class Pixels {
     for (qsizetype k = 1; k < poly.size(); ++k) Line(poly[k - 1].x(), poly[k - 1].y(), poly[k].x(), poly[k].y(), c);
   }
 
+  // A circle's outline one pixel wide (the midpoint circle).
+  void Ring(double cx, double cy, double r, std::uint32_t c) {
+    const int x0 = static_cast<int>(std::floor(cx + 0.5)), y0 = static_cast<int>(std::floor(cy + 0.5));
+    int x = static_cast<int>(std::floor(r + 0.5)), y = 0, err = 1 - x;
+    const bool inside = x0 - x >= 0 && y0 - x >= 0 && x0 + x < w_ && y0 + x < h_;
+    auto plot = [&](int px, int py) {
+      if (inside) base_[static_cast<std::size_t>(py) * stride_ + px] = c;
+      else Plot(px, py, c);
+    };
+    while (x >= y) {
+      plot(x0 + x, y0 + y), plot(x0 - x, y0 + y), plot(x0 + x, y0 - y), plot(x0 - x, y0 - y);
+      plot(x0 + y, y0 + x), plot(x0 - y, y0 + x), plot(x0 + y, y0 - x), plot(x0 - y, y0 - x);
+      ++y;
+      if (err < 0) {
+        err += 2 * y + 1;
+      } else {
+        --x;
+        err += 2 * (y - x) + 1;
+      }
+    }
+  }
+
   // The pixels whose centres lie inside the circle.
   void Disc(double cx, double cy, double r, std::uint32_t c) {
     const int y0 = std::max(0, static_cast<int>(std::ceil(cy - r - 0.5)));
@@ -268,10 +290,8 @@ void ArenaPainter::Paint(QImage& target, QSize size, const ::Form1::DrawList& li
             pixels.Square(px(it.x), py(it.y), std::max(1, static_cast<int>(it.width)), c);
             break;
           case ::Form1::DrawItem::Kind::Circle:
-            poly_.clear();
-            ArcPoints(poly_, px(it.x), py(it.y), it.r * sx, 0, 2 * std::numbers::pi);
             if (it.filled) pixels.Disc(px(it.x), py(it.y), it.r * sx, Pixels::Rgb(it.fill));
-            pixels.Polyline(poly_, c);
+            pixels.Ring(px(it.x), py(it.y), it.r * sx, c);
             break;
           default:
             arcPolygon(it);
