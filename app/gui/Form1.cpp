@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -152,6 +153,13 @@ bool Form1::StartRenderedFrame() {
     std::lock_guard lock(renderMutex_);
     if (renderBusy_) return true;  // this frame is left out
   }
+  // What a frame costs this thread (its list and the copy to the screen) stays
+  // within an eighth of the time between frames.
+  const double sinceMs = sinceFrame_.isValid() ? sinceFrame_.nsecsElapsed() / 1e6 : 1e9;
+  if (sinceMs < 8 * frameCostMs_) return true;
+  sinceFrame_.start();
+  QElapsedTimer cost;
+  cost.start();
   TakeRenderedFrame();
   // The worker is idle: its job is ours to fill.
   ::Form1::DrawContext ctx;
@@ -160,6 +168,8 @@ bool Form1::StartRenderedFrame() {
   renderJob_.size = size();
   renderJob_.background = background_;
   renderJob_.view = CurrentView();
+  listCostMs_ = cost.nsecsElapsed() / 1e6;
+  frameCostMs_ = listCostMs_ + blitCostMs_;
   if (!renderThread_.joinable()) renderThread_ = std::thread([this] { RenderLoop(); });
   std::lock_guard lock(renderMutex_);
   renderBusy_ = true;
@@ -193,6 +203,13 @@ void Form1::StopRenderThread() {
 }
 
 void Form1::paintEvent(QPaintEvent* event) {
+  QElapsedTimer cost;
+  cost.start();
+  struct Measure {
+    QElapsedTimer& t;
+    double& ms;
+    ~Measure() { ms = t.nsecsElapsed() / 1e6; }
+  } measure{cost, blitCostMs_};
   QPainter p(this);
   if (frame_.isNull()) {
     p.fillRect(event->rect(), FromBgr(::Form1::BackColor));

@@ -8,6 +8,7 @@
 #include "app/gui/ArenaPainter.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLineF>
 #include <QList>
@@ -104,6 +105,10 @@ class Form1 : public QWidget {
   std::condition_variable renderWake_, renderIdle_;
   bool renderBusy_ = false, renderDone_ = false, renderStop_ = false;
   std::thread renderThread_;
+  // The time since the last frame handed to the render thread, and what a frame
+  // costs this thread: its draw list and the last copy of a frame to the screen.
+  QElapsedTimer sinceFrame_;
+  double listCostMs_ = 0, blitCostMs_ = 0, frameCostMs_ = 0;
   QLabel* label1_ = nullptr;
   QPointer<QComboBox> speciesBox_;
   QPointer<QMenu> popup_;

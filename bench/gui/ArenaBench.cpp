@@ -117,11 +117,15 @@ void BM_MainLoop(benchmark::State& state) {
   Form1::Active = true;
   Form1::EnterMainLoop(Form1::Starter::Loaded);
   double withVideo = 0, without = 0;
+  // Short turns of each, one after the other, so that a change in the machine's
+  // load falls on both alike.
   for (auto _ : state) {
-    MDIForm1::visualize = 0;
-    without = LoopRate(3);
-    MDIForm1::visualize = -1;
-    withVideo = LoopRate(3);
+    for (int turn = 0; turn < 6; ++turn) {
+      MDIForm1::visualize = 0;
+      without += LoopRate(0.5) / 6;
+      MDIForm1::visualize = -1;
+      withVideo += LoopRate(0.5) / 6;
+    }
   }
   Form1::LeaveMainLoop();
   Host::Install(nullptr);
