@@ -357,6 +357,46 @@ void DrawShots(DrawList& out) {
   }
 }
 
+void PlaceLens(double lensLeft, double lensTop, double arenaWidth, double arenaHeight) {
+  if (arenaWidth > 0) MagX = Numbers::ToInt32(lensLeft / arenaWidth * visiblew + ScaleLeft);
+  if (arenaHeight > 0) MagY = Numbers::ToInt32(lensTop / arenaHeight * visibleh + ScaleTop);
+}
+
+void PaintLens(DrawList& out, const LensRect& lens) {
+  out.Clear();
+  auto inside = [&lens](double x, double y) {
+    return lens.left < x && x < lens.left + double{lens.width} && lens.top < y && y < lens.top + double{lens.height};
+  };
+  const float w = BodyLineWidth();
+  const int bound = RobotBound();
+  for (int i = 1; i <= bound; ++i) {
+    const RobotRecord& rob = RobotTable[i];
+    if (rob.Exist == 0) continue;
+    const double x = Numbers::RoundHalfEven(rob.Pos.X);
+    const double y = Numbers::RoundHalfEven(rob.Pos.Y);
+    if (!Smileys && inside(x, y)) {
+      Circle(out, x - lens.left, y - lens.top, rob.Radius, rob.Color, w);
+      out.items.back().filled = true;
+      out.items.back().fill = BackColor;
+    }
+    if (rob.Corpse != 0) continue;
+    double vx = rob.AimVector.X, vy = -static_cast<double>(rob.AimVector.Y);
+    const double len = std::sqrt(vx * vx + vy * vy);
+    if (len > 0) {
+      vx /= len;
+      vy /= len;
+    }
+    const double px = rob.Pos.X + rob.Radius * vx, py = rob.Pos.Y + rob.Radius * vy;
+    if (inside(px, py)) Point(out, px - lens.left, py - lens.top, White, 2 * w);
+  }
+  const std::int32_t shots = std::min<std::int32_t>(ShotCapacity, static_cast<std::int32_t>(ShotTable.size()) - 1);
+  for (std::int32_t i = 1; i <= shots; ++i) {
+    const ShotRecord& sh = ShotTable[i];
+    if (sh.Exist == 0 || sh.Stored != 0 || (MDIForm1::displayShotImpactsToggle != 0 && sh.Flash != 0)) continue;
+    if (inside(sh.Pos.X, sh.Pos.Y)) Point(out, sh.Pos.X - lens.left, sh.Pos.Y - lens.top, White, 1);
+  }
+}
+
 void Redraw(DrawList& out, const DrawContext& ctx) {
   out.Clear();
   if (ObstacleCount > 0) PaintObstacles(out);

@@ -67,6 +67,24 @@ void DrawAllRobs(DrawList& out);
 void PaintTeleporters(DrawList& out);
 void DrawShots(DrawList& out);
 
+// The magnifier lens's copy of the arena: the rectangle it magnifies, its
+// top-left corner at (MagX, MagY) and its scale size in arena units.
+struct LensRect {
+  std::int32_t left = 0;
+  std::int32_t top = 0;
+  float width = 0;
+  float height = 0;
+};
+// MagX and MagY from the lens's position over the arena window: its left and top
+// edge and the arena window's size, all in one unit.
+void PlaceLens(double lensLeft, double lensTop, double arenaWidth, double arenaHeight);
+// What the lens shows of the world, in the lens's own units (the arena point
+// (MagX, MagY) at its origin): the body circle of each robot whose centre lies
+// strictly inside (none in polygon mode), the white aim dots and the shots as
+// white points. The lens window clears itself, then paints this list (with
+// gui::ArenaPainter) at each redraw of the arena while it is visible.
+void PaintLens(DrawList& out, const LensRect& lens);
+
 // The line width of bodies and vision wedges in pixels: Int(30 / (visiblew / 120)
 // + 1), kept within 1..32767.
 std::int16_t BodyLineWidth();

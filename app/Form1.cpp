@@ -10,6 +10,7 @@
 #include "storage/stringops.h"
 #include "world/Common.h"
 #include "app/Forms.h"
+#include "app/Genealogy.h"
 #include "app/Host.h"
 #include "world/Master.h"
 #include "world/Numbers.h"
@@ -119,8 +120,11 @@ PassOutcome RunningPass() {
   Host::Services& host = Host::Get();
   host.EnableTimer(Host::Services::Timer::Seconds, true);
 
+  // The population limit holds on every path that steps the world, not only the
+  // console's step: otherwise a limit set for a run would never act while it runs.
   if (!RunStep([] { Master::AdvanceCycle(); })) return PassOutcome::Stopped;
   if (F1Mode::RestartRequest != 0) return PassOutcome::Restart;
+  if (!RunStep([] { ControlPopulation(); })) return PassOutcome::Stopped;
 
   bool ok = RunStep([&host] {
     if (MDIForm1::visualize == 0) return;
@@ -406,6 +410,7 @@ void SingleCycle() {
   ignoreErrors = MDIForm1::ignoreerror != 0;
   Host::Services& host = Host::Get();
   if (!RunStep([] { Master::AdvanceCycle(); })) return;
+  if (!RunStep([] { ControlPopulation(); })) return;
   RunStep([&host] {
     if (MDIForm1::visualize != 0) host.Redraw();
     if (host.DataWindowVisible() && !host.DataWindowShowsMemoryEarly()) host.RefreshDataWindow(FocusedRobot);
@@ -506,6 +511,5 @@ void Timer2_Timer() {
                });
 }
 
-std::int16_t fittest() { return 0; }
 
 }  // namespace Form1

@@ -70,15 +70,16 @@ bool LoopRunning();
 // and defers its autosave until it ends.
 bool InPass();
 
-// One turn of the flat main loop: one pass when the simulation runs (a cycle, the
-// drawing, the data window, the graphs), nothing while paused. A restart request
+// One turn of the flat main loop: one pass when the simulation runs (a cycle and
+// its population control, the drawing, the data window, the graphs), nothing while paused. A restart request
 // raised by the cycle is answered here: a fresh StartSimul after "Start new", or
 // the end of driving. Failures follow MDIForm1::ignoreerror (see ErrorHandler).
 // A call made while a pass runs returns at once.
 void MainLoopTurn();
 
-// One cycle of the world run as a pass (without Active), then drawn and the data
-// window refreshed: the toolbar's single step. Nothing when a pass is running.
+// One cycle of the world run as a pass (without Active), then the population
+// control, the drawing and the data window: the toolbar's single step. Nothing
+// when a pass is running.
 void SingleCycle();
 
 // The stop-mode handler of a failure inside a pass: the message, "error.sim" in the
@@ -104,9 +105,5 @@ void Timer2_Timer();
 // ".vxg") in the autosave folder. Only the file-name part of the stem is used, so
 // a stem from a shared settings file cannot reach outside that folder.
 std::string AutosavePath(const std::string& stem, std::int32_t n, const std::string& ext);
-
-// The slot of the most successful robot (the most descendants); 0 when none.
-// Not found yet: always 0, so the robot autosave refuses to write.
-std::int16_t fittest();
 
 }  // namespace Form1

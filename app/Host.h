@@ -60,6 +60,34 @@ class Services {
     (void)x1; (void)y1; (void)x2; (void)y2; (void)color;
   }
 
+  // --- The arena's mouse handling and the robot population (Form1).
+  // The robot menu items enabled (a robot is focused).
+  virtual void EnableRobotsMenu() {}
+  // The "Robots" menu shown as a popup at the pointer; returns when it has closed.
+  virtual void ShowRobotsPopup() {}
+  // The menu item "Delete Shape" enabled or disabled.
+  virtual void EnableDeleteShapeMenu(bool enabled) { (void)enabled; }
+  // The robot data window hidden, or shown for robot `slot`: its DNA text
+  // refreshed, brought to the front and filled as the main loop fills it.
+  virtual void HideDataWindow() {}
+  virtual void ShowDataWindow(int slot) { (void)slot; }
+  // The gene-activations window, when visible, lets go of its robot (NoFocus).
+  virtual void GeneActivationsNoFocus() {}
+  // The teleporter dialog opened to edit the selected teleporter.
+  virtual void EditTeleporter() {}
+  // The wall tool: whether it is tracing a path, and a point added to that path.
+  virtual bool WallToolTracing() { return false; }
+  virtual void WallToolPoint(float x, float y) { (void)x; (void)y; }
+  // The arena cleared and only the robots drawn on it (Form1.DrawAllRobs).
+  virtual void DrawAllRobs() {}
+  // The arena's mouse pointer back to the default shape.
+  virtual void DefaultPointer() {}
+  // A colour dialog, shown modally with `color` (&HBBGGRR) chosen; true and the
+  // colour in `color` when the user accepted one (headless: false).
+  virtual bool ChooseColor(int& color) { (void)color; return false; }
+  // Stealth mode ends: the main window shown and the tray icon removed.
+  virtual void EndStealthMode() {}
+
   // A file-save dialog: title, initial folder, initial file name and a filter of
   // "description|pattern" pairs; the chosen file's path, or the empty text when
   // cancelled (headless: always cancelled).

@@ -32,4 +32,18 @@ std::optional<std::string> CommandLineFile(std::string_view argument);
 // settings folder).
 void SaveExitSettings(bool settingsDialogVisible);
 
+// ---------------------------------------------------------------------------
+// Zoom of the arena view (Form1::visiblew, visibleh and the scale rectangle).
+
+// One step in (by 1.02), centred on the focused robot or on the view's centre;
+// nothing once the visible width is 480 or less. Redraws.
+void ZoomIn();
+// One step out (by 1 / 0.98039) around the view's centre; nothing once either
+// visible size reaches 10,000,000. Unless ZoomLock is set the view is kept inside
+// the field. Redraws.
+void ZoomOut();
+// The zoom-lock box was clicked (ZoomLock holds its new state): only visiblew is
+// rescaled from the screen's aspect; the view follows at the next zoom step.
+void ZoomLock_Click(double screenWidth, double screenHeight);
+
 }  // namespace MDIForm1

@@ -2,6 +2,7 @@
 
 #include "app/Form1.h"
 #include "app/Forms.h"
+#include "app/Genealogy.h"
 #include "app/localizzazione.h"
 #include "dna/DNAExecution.h"
 #include "dna/DNAManipulations.h"

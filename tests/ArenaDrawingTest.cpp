@@ -268,3 +268,49 @@ TEST_F(ArenaDrawingTest, LineWidthGrowsWithTheZoom) {
 }
 
 }  // namespace
+
+namespace {
+
+// The lens shows the bodies, aim dots and shots strictly inside its rectangle,
+// moved to its own origin; its corner follows its place over the arena window.
+TEST_F(ArenaDrawingTest, TheLensCopiesWhatLiesInsideIt) {
+  Robot(1, 1100, 1200);                            // inside
+  Robot(2, 1000, 1500).AimVector = {0, 1, 0};      // on the left edge: no body; its aim dot lies 60 up, on the edge too
+  Robot(3, 5000, 5000);                            // outside
+  Robot(4, 1300, 1300).Corpse = -1;                // a corpse: body, no aim dot
+  ShotTable.assign(51, ShotRecord{});
+  ShotCapacity = 50;
+  ShotTable[1].Exist = -1;
+  ShotTable[1].Pos = {1400, 1100, 0};
+  ShotTable[2].Exist = -1;
+  ShotTable[2].Pos = {9000, 9000, 0};
+  Form1::PaintLens(list_, {1000, 1000, 1000, 750});
+  auto circles = Items(DrawItem::Kind::Circle);
+  ASSERT_EQ(circles.size(), 2u);
+  EXPECT_EQ(circles[0].x, 100);
+  EXPECT_EQ(circles[0].y, 200);
+  EXPECT_TRUE(circles[0].filled);
+  EXPECT_EQ(circles[1].x, 300);
+  auto points = Items(DrawItem::Kind::Point);
+  ASSERT_EQ(points.size(), 2u);  // robot 1's aim dot and the first shot
+  EXPECT_EQ(points[0].x, 160);
+  EXPECT_EQ(points[0].color, 0xFFFFFF);
+  EXPECT_EQ(points[1].x, 400);
+  EXPECT_EQ(points[1].y, 100);
+
+  Form1::Smileys = true;
+  Form1::PaintLens(list_, {1000, 1000, 1000, 750});
+  EXPECT_TRUE(Items(DrawItem::Kind::Circle).empty());
+
+  Form1::visiblew = 8000;
+  Form1::visibleh = 6000;
+  Form1::ScaleLeft = 500;
+  Form1::ScaleTop = 250;
+  Form1::PlaceLens(200, 150, 800, 600);
+  EXPECT_EQ(Form1::MagX, 2500);
+  EXPECT_EQ(Form1::MagY, 1750);
+  Form1::ScaleLeft = Form1::ScaleTop = 0;
+  Form1::visibleh = 12000;
+}
+
+}  // namespace

@@ -22,6 +22,7 @@
 #include "storage/stringops.h"
 #include "app/Form1.h"
 #include "app/Forms.h"
+#include "app/Genealogy.h"
 #include "app/MDIForm1.h"
 #include "app/MDIForm1Commands.h"
 #include "world/Obstacles.h"
@@ -129,6 +130,15 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
     internet_->Notifier()->Dismiss();
     optionsform::Get()->OpenFromMenu(optionsform::Internet);
   });
+  WireArena();
+  // One zoom step per turn of the event loop while a zoom button is held; the
+  // simulation goes on meanwhile.
+  zoomRepeat_.setParent(this);
+  zoomRepeat_.setInterval(15);
+  connect(&zoomRepeat_, &QTimer::timeout, this, [this] {
+    if (zoomDirection_ > 0) ZoomIn();
+    else if (zoomDirection_ < 0) ZoomOut();
+  });
 
   secTimer_.setObjectName(QStringLiteral("SecTimer"));
   timer2_.setObjectName(QStringLiteral("Timer2"));
@@ -150,6 +160,27 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
   resize(15810 / 15, 7140 / 15);
   optionsform::Install(this, [this](std::function<void()> c) { Command(std::move(c)); });
   WireSettingsDialog();
+}
+
+void MDIForm1::WireArena() {
+  arena_->SetSpeciesBox(combo1_);
+  arena_->SetRobotsPopup(robotsMenu_);
+  // The zoom buttons step while they are held: pressed and released, not clicked.
+  const std::pair<const char*, int> zooms[] = {{"czin", 1}, {"czo", -1}};
+  for (const auto& [key, direction] : zooms) {
+    Wire(QStringLiteral("Toolbar1.") + QString::fromLatin1(key), [] {});
+    auto* button = qobject_cast<QToolButton*>(toolbar_->widgetForAction(ToolbarButton(QString::fromLatin1(key))));
+    if (!button) continue;
+    const int d = direction;
+    connect(button, &QToolButton::pressed, this, [this, d] { d > 0 ? czin_MouseDown() : czo_MouseDown(); });
+    connect(button, &QToolButton::released, this, &MDIForm1::ZoomButtonUp);
+  }
+  Wire(QStringLiteral("Toolbar1.ZoomLock"),
+       [this] { ZoomLock_Click(ToolbarButton(QStringLiteral("ZoomLock"))->isChecked()); });
+  Wire(QStringLiteral("col"), RobotCommand([this] {
+         ::Form1::changerobcol();
+         arena_->Redraw();
+       }));
 }
 
 void MDIForm1::WireSettingsDialog() {
@@ -785,7 +816,7 @@ void MDIForm1::Play() {
   DNAExecution::ConsoleTrace = 0;
   ::Form1::Active = true;
   EnableTimer(true, true);
-  for (int i = 1; i <= HighestRobotSlot && i < RobotTableSize; ++i) RobotTable[i].Highlight = 0;
+  ::Form1::unfocus();
   RefreshToolbarLooks();
   WakeLoop();
 }
@@ -848,6 +879,41 @@ void MDIForm1::EnableRobotsMenu() { SetRobotsMenuEnabled(true); }
 void MDIForm1::DisableRobotsMenu() { SetRobotsMenuEnabled(false); }
 
 void MDIForm1::EnableDeleteTeleporterMenu(bool on) { Action(QStringLiteral("DeleteTeleporterMenu"))->setEnabled(on); }
+
+void MDIForm1::SetDeleteShapeEnabled(bool on) {
+  if (QAction* a = Action(QStringLiteral("DeleteShape"))) a->setEnabled(on);
+}
+
+void MDIForm1::ZoomIn() { ::MDIForm1::ZoomIn(); }
+
+void MDIForm1::ZoomOut() { ::MDIForm1::ZoomOut(); }
+
+void MDIForm1::czin_MouseDown() {
+  zoomDirection_ = 1;
+  ZoomIn();
+  zoomRepeat_.start();
+}
+
+void MDIForm1::czo_MouseDown() {
+  zoomDirection_ = -1;
+  ZoomOut();
+  zoomRepeat_.start();
+}
+
+void MDIForm1::ZoomButtonUp() {
+  zoomDirection_ = 0;
+  zoomRepeat_.stop();
+}
+
+void MDIForm1::ZoomLock_Click(bool checked) {
+  ::MDIForm1::ZoomLock = checked;
+  const QSize size = screen() ? screen()->size() : QSize(4, 3);
+  ::MDIForm1::ZoomLock_Click(size.width(), size.height());
+}
+
+void MDIForm1::FindBest() { FocusedRobot = ::Form1::fittest(); }
+
+void MDIForm1::SetInsertMode(bool on) { ::MDIForm1::insrob = Numbers::Flag(on); }
 
 void MDIForm1::EnableTimer(bool seconds, bool on) {
   QTimer& t = seconds ? secTimer_ : timer2_;

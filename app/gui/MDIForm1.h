@@ -113,6 +113,21 @@ class MDIForm1 : public QMainWindow {
   // The panels' texts joined by "|".
   QString StatusText() const;
 
+  // The arena's zoom, for the toolbar: one step in or out (ZoomIn, ZoomOut), and the
+  // steps repeated while a zoom button is held (czin_MouseDown ... czo_MouseUp).
+  // The zoom-lock box calls ZoomLock_Click with its new state.
+  void ZoomIn();
+  void ZoomOut();
+  void czin_MouseDown();
+  void czo_MouseDown();
+  void ZoomButtonUp();
+  void ZoomLock_Click(bool checked);
+  // "Find best": the fittest robot focused.
+  void FindBest();
+  // Insert mode ("insert"): a left press on empty space inserts a robot of the
+  // species box's species.
+  void SetInsertMode(bool on);
+
   // Used by the services.
   void ShowArena();
   void enablesim();
@@ -122,6 +137,7 @@ class MDIForm1 : public QMainWindow {
   void DisableRobotsMenu();
   void SetRobotsMenuEnabled(bool on);
   void EnableDeleteTeleporterMenu(bool on);
+  void SetDeleteShapeEnabled(bool on);
   void EnableTimer(bool seconds, bool on);
   void ShowStatusPanels(const std::array<std::string, 13>& texts);
   // The toolbar's day or night indicator.
@@ -132,6 +148,7 @@ class MDIForm1 : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  void WireArena();
   void WireSettingsDialog();
   void BuildMenus();
   void BuildToolBar();
@@ -189,6 +206,9 @@ class MDIForm1 : public QMainWindow {
   QTimer loopTimer_;
   QTimer secTimer_;
   QTimer timer2_;
+  // Repeats a zoom step while a zoom button is held; +1 in, -1 out.
+  QTimer zoomRepeat_;
+  int zoomDirection_ = 0;
   std::deque<std::function<void()>> queued_;
   bool autosaveDue_ = false;
   bool closeDue_ = false;

@@ -20,6 +20,7 @@
 #include "world/Numbers.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDateTime>
 #include <QFileDialog>
@@ -158,6 +159,32 @@ std::string Services::SaveFileDialog(const std::string& title, const std::string
 void Services::DisableRobotsMenu() { window_->DisableRobotsMenu(); }
 
 void Services::EnableDeleteTeleporterMenu(bool enabled) { window_->EnableDeleteTeleporterMenu(enabled); }
+
+void Services::EnableRobotsMenu() { window_->SetRobotsMenuEnabled(true); }
+
+void Services::ShowRobotsPopup() {
+  if (window_->Arena()) window_->Arena()->ShowRobotsPopup();
+}
+
+void Services::EnableDeleteShapeMenu(bool enabled) { window_->SetDeleteShapeEnabled(enabled); }
+
+void Services::DrawAllRobs() {
+  if (window_->Arena()) window_->Arena()->DrawRobotsOnly();
+}
+
+void Services::DefaultPointer() {
+  if (window_->Arena()) window_->Arena()->unsetCursor();
+}
+
+bool Services::ChooseColor(int& color) {
+  const QColor start(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+  const QColor chosen = QColorDialog::getColor(start, window_);
+  if (!chosen.isValid()) return false;
+  color = chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16);
+  return true;
+}
+
+void Services::EndStealthMode() { window_->show(); }
 
 void Services::ArenaLine(double x1, double y1, double x2, double y2, int color) {
   if (window_->Arena()) window_->Arena()->ArenaLine(x1, y1, x2, y2, color);

@@ -83,6 +83,13 @@ class Services : public Host::Services {
 
   void DisableRobotsMenu() override;
   void EnableDeleteTeleporterMenu(bool enabled) override;
+  void EnableRobotsMenu() override;
+  void ShowRobotsPopup() override;
+  void EnableDeleteShapeMenu(bool enabled) override;
+  void DrawAllRobs() override;
+  void DefaultPointer() override;
+  bool ChooseColor(int& color) override;
+  void EndStealthMode() override;
   void ArenaLine(double x1, double y1, double x2, double y2, int color);
   void ShowDaytime(bool day);
   void RefreshContestWindow() override;

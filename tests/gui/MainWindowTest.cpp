@@ -18,6 +18,7 @@
 #include "storage/SettingsFile.h"
 #include "app/Form1.h"
 #include "app/Forms.h"
+#include "app/Genealogy.h"
 #include "world/Robots.h"
 #include "world/Teleport.h"
 
@@ -208,7 +209,7 @@ TEST_F(MainWindowTest, EveryMenuItemWithItsCaptionAndShortcut) {
       {"robinf", "Show robot info", QKeySequence(Qt::CTRL | Qt::Key_R), true},
       {"par", "Show family ties", QKeySequence(Qt::CTRL | Qt::Key_T), true},
       {"mutrat", "Mutation rates", QKeySequence(Qt::CTRL | Qt::Key_M), true},
-      {"col", "Change color", QKeySequence(Qt::CTRL | Qt::Key_C), true},
+      {"col", "Change color", QKeySequence(Qt::CTRL | Qt::Key_C), false},
       {"cons", "Open console", QKeySequence(Qt::CTRL | Qt::Key_Y), true},
       {"genact", "View genes activations", QKeySequence(Qt::CTRL | Qt::Key_Z), true},
       {"ucci", "Kill robot", QKeySequence(Qt::CTRL | Qt::Key_K), false},
