@@ -197,6 +197,10 @@ void endconsole(Console* c) {
   std::erase_if(consoles, [c](const std::unique_ptr<Console>& p) { return p.get() == c; });
 }
 
+bool IsOpen(const Console* c) {
+  return std::any_of(consoles.begin(), consoles.end(), [c](const std::unique_ptr<Console>& p) { return p.get() == c; });
+}
+
 void CloseAll() { consoles.clear(); }
 
 std::vector<Console*> AllConsoles() {

@@ -67,6 +67,8 @@ Console* ConsoleOf(int slot);
 void endconsole(Console* c);
 // Every console closes (shut-down, tests).
 void CloseAll();
+// Whether `c` is still open (a queued command's console may have closed).
+bool IsOpen(const Console* c);
 // Every console open, attached to its robot or not.
 std::vector<Console*> AllConsoles();
 

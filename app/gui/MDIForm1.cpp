@@ -8,6 +8,7 @@
 #include "dna/DNAExecution.h"
 #include "net/gui/LeagueForm.h"
 #include "tools/gui/GraphWindows.h"
+#include "tools/gui/ToolWindows.h"
 #include "settings/SettingsRecord.h"
 #include "settings/optionsform.h"
 #include "storage/Database.h"
@@ -70,6 +71,12 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
   info_ = new InfoForm(this);
   contest_ = new Contest_Form(this, [this](std::function<void()> c) { Command(std::move(c)); });
   graphs_ = new GraphWindows(this, [this](std::function<void()> c) { Command(std::move(c)); });
+  // A console's DNA button selects its robot: the robot menu is enabled and the
+  // arena shows the selection.
+  tools_ = new ToolWindows(this, [this](std::function<void()> c) { Command(std::move(c)); }, [this] {
+    SetRobotsMenuEnabled(true);
+    arena_->Redraw();
+  });
   // The league window's Reset runs "Start new" on the settings as they stand.
   league_ = new LeagueForm(this, [this] {
     Command([this] {
@@ -164,6 +171,15 @@ void MDIForm1::BuildMenus() {
   QMenu* graphs = view->addMenu(QStringLiteral("Graphs"));
   for (QAction* a : graphs_->MenuActions()) graphs->addAction(a);
   // --- end of Graphs
+
+  // --- Robots (until the final main menu takes these actions over): the windows
+  // that show the selected robot.
+  QMenu* robots = menuBar()->addMenu(QStringLiteral("&Robots"));
+  robots->addAction(tools_->InfoAction());
+  robots->addAction(tools_->ConsoleAction());
+  robots->addAction(tools_->ActivationsAction());
+  robots->addAction(tools_->FamilyAction());
+  // --- end of Robots
 }
 
 void MDIForm1::BuildToolBar() {
@@ -421,6 +437,7 @@ bool MDIForm1::QueryUnload() {
 
 void MDIForm1::MDIForm_Unload() {
   unloading_ = true;
+  tools_->Unload();
   // No settings dialog is open while it does not exist: the live settings are
   // what the next start finds.
   ::MDIForm1::SaveExitSettings(false);

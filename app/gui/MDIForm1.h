@@ -30,6 +30,7 @@ class GraphWindows;
 class InfoForm;
 class LeagueForm;
 class Services;
+class ToolWindows;
 
 class MDIForm1 : public QMainWindow {
   Q_OBJECT
@@ -68,6 +69,7 @@ class MDIForm1 : public QMainWindow {
   Contest_Form* Contest() const { return contest_; }
   LeagueForm* League() const { return league_; }
   GraphWindows* Graphs() const { return graphs_; }
+  ToolWindows* Tools() const { return tools_; }
   QComboBox* SpeciesBox() const { return combo1_; }
   QString StatusText() const;
 
@@ -102,6 +104,7 @@ class MDIForm1 : public QMainWindow {
   Contest_Form* contest_ = nullptr;
   LeagueForm* league_ = nullptr;
   GraphWindows* graphs_ = nullptr;
+  ToolWindows* tools_ = nullptr;
   QComboBox* combo1_ = nullptr;
   QLabel* status_ = nullptr;
   QLabel* daypic_ = nullptr;

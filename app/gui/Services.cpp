@@ -8,7 +8,10 @@
 #include "settings/SettingsRecord.h"
 #include "storage/Database.h"
 #include "storage/stringops.h"
+#include "tools/Consoleform.h"
+#include "tools/datirob.h"
 #include "tools/gui/GraphWindows.h"
+#include "tools/gui/ToolWindows.h"
 #include "world/Numbers.h"
 #include "app/localizzazione.h"
 
@@ -81,6 +84,9 @@ Host::Answer Services::Question(const QString& text, const QString& title, QMess
 
 bool Services::DialogOpen() { return dialogsOpen > 0; }
 
+Services::ModalScope::ModalScope() { ++dialogsOpen; }
+Services::ModalScope::~ModalScope() { --dialogsOpen; }
+
 void Services::PumpEvents() {
   if (sincePump_.elapsed() < PumpIntervalMs) return;
   sincePump_.restart();
@@ -120,6 +126,26 @@ std::string Services::SaveFileDialog(const std::string& title, const std::string
   QString start = Q(stringops::DisplayPath(folder));
   if (!fileName.empty()) start += QLatin1Char('/') + Q(fileName);
   return QFileDialog::getSaveFileName(window_, Q(title), start, qtFilter).toStdString();
+}
+
+bool Services::HasConsole(int slot) { return ::Consoleform::ConsoleOf(slot) != nullptr; }
+
+void Services::ConsoleLine(int slot, const std::string& text) {
+  if (window_->Tools()) window_->Tools()->ConsoleLine(slot, text);
+}
+
+bool Services::DataWindowVisible() { return ::datirob::Window.Visible; }
+
+bool Services::DataWindowShowsMemoryEarly() { return ::datirob::Window.ShowMemoryEarlyCycle != 0; }
+
+void Services::RefreshDataWindow(int slot) {
+  if (window_->Tools()) window_->Tools()->RefreshDataWindow(slot);
+}
+
+bool Services::GeneActivationsVisible() { return window_->Tools() && window_->Tools()->GeneActivationsVisible(); }
+
+void Services::DrawGeneActivity(int slot) {
+  if (window_->Tools()) window_->Tools()->DrawGeneActivity(slot);
 }
 
 void Services::DisableRobotsMenu() { window_->SetRobotsMenuEnabled(false); }

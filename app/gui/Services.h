@@ -44,6 +44,14 @@ class Services : public Host::Services {
                                bool okCancel, Host::Answer fallback);
   // True while a message box or question is open: the main loop waits meanwhile.
   static bool DialogOpen();
+  // Held while a modal window of the program is open: the main loop waits as for
+  // a message box.
+  struct ModalScope {
+    ModalScope();
+    ~ModalScope();
+    ModalScope(const ModalScope&) = delete;
+    ModalScope& operator=(const ModalScope&) = delete;
+  };
 
   void PumpEvents() override;
   void Message(const std::string& text, const std::string& title) override;
@@ -52,6 +60,14 @@ class Services : public Host::Services {
   std::string OpenFileDialog(const std::string& title, const std::string& path) override;
   std::string SaveFileDialog(const std::string& title, const std::string& folder, const std::string& fileName,
                              const std::string& filter) override;
+
+  bool HasConsole(int slot) override;
+  void ConsoleLine(int slot, const std::string& text) override;
+  bool DataWindowVisible() override;
+  bool DataWindowShowsMemoryEarly() override;
+  void RefreshDataWindow(int slot) override;
+  bool GeneActivationsVisible() override;
+  void DrawGeneActivity(int slot) override;
 
   void DisableRobotsMenu() override;
   void ArenaLine(double x1, double y1, double x2, double y2, int color);

@@ -1,0 +1,119 @@
+#include "tools/gui/ToolWindows.h"
+
+#include "tools/Consoleform.h"
+#include "tools/datirob.h"
+#include "tools/gui/ActivForm.h"
+#include "tools/gui/Consoleform.h"
+#include "tools/gui/datirob.h"
+#include "tools/gui/parentele.h"
+#include "dna/DNAManipulations.h"
+#include "world/Robots.h"
+
+#include <QAction>
+#include <QWidget>
+
+namespace gui {
+
+ToolWindows::ToolWindows(QWidget* owner, std::function<void(std::function<void()>)> command,
+                         std::function<void()> selected)
+    : QObject(owner), owner_(owner), command_(std::move(command)), selected_(std::move(selected)) {
+  ::datirob::Form_Load();
+  data_ = new datirob(command_, [this] { OpenConsole(); }, [this] { ShowGeneActivations(); }, owner);
+  ::datirob::Changed = [this] { data_->Render(); };
+  ::Consoleform::ShowDnaOf = [this](int robot) { ShowDnaOf(robot); };
+
+  auto action = [this, owner](const char* key, const QString& text, QKeySequence shortcut, void (ToolWindows::*open)()) {
+    auto* a = new QAction(text, owner);
+    a->setObjectName(QString::fromLatin1(key));
+    if (!shortcut.isEmpty()) a->setShortcut(shortcut);
+    connect(a, &QAction::triggered, this, [this, open] { command_([this, open] { (this->*open)(); }); });
+    return a;
+  };
+  consoleAction_ = action("cons", QStringLiteral("Open console"), QKeySequence(Qt::CTRL | Qt::Key_Y),
+                          &ToolWindows::OpenConsole);
+  infoAction_ = action("info", QStringLiteral("Show robot info"), {}, &ToolWindows::ShowRobotInfo);
+  activationsAction_ = action("genact", QStringLiteral("View genes activations"), QKeySequence(Qt::CTRL | Qt::Key_Z),
+                              &ToolWindows::ShowGeneActivations);
+  familyAction_ = action("par", QStringLiteral("Show family ties"), QKeySequence(Qt::CTRL | Qt::Key_T),
+                         &ToolWindows::ShowFamilyTies);
+}
+
+ToolWindows::~ToolWindows() {
+  ::datirob::Changed = nullptr;
+  ::Consoleform::ShowDnaOf = nullptr;
+  Unload();
+}
+
+void ToolWindows::OpenConsole() {
+  ::Consoleform::Console* c = ::Consoleform::openconsole();
+  if (!c) return;
+  auto* w = new Consoleform(*c, command_, selected_, owner_);
+  w->show();
+  w->raise();
+}
+
+void ToolWindows::ShowRobotInfo() {
+  if (FocusedRobot >= 1 && FocusedRobot < RobotTableSize) {
+    RobotRecord& r = RobotTable[FocusedRobot];
+    r.GeneCount = DNAManipulations::CountGeneBodies(r.Dna);
+  }
+  ::datirob::Window.Visible = true;
+  ::datirob::infoupdate(FocusedRobot);
+}
+
+void ToolWindows::RobotDoubleClicked() {
+  ShowRobotInfo();
+  data_->raise();
+  ::datirob::RefreshDna();
+}
+
+void ToolWindows::NoRobotHit() {
+  ::datirob::Window.Visible = false;
+  data_->Render();
+  if (activ_) activ_->NoFocus();
+}
+
+void ToolWindows::ShowGeneActivations() {
+  if (!activ_) activ_ = new ActivForm(owner_);
+  activ_->show();
+  activ_->raise();
+}
+
+void ToolWindows::ShowFamilyTies() { parentele::mostra(owner_); }
+
+void ToolWindows::ShowDnaOf(int robot) {
+  ::datirob::Window.Visible = true;
+  ::datirob::RefreshDna();
+  data_->raise();
+  ::datirob::infoupdate(robot);
+  ::datirob::ShowDna();
+}
+
+void ToolWindows::ConsoleLine(int slot, const std::string& text) {
+  if (::Consoleform::Console* c = ::Consoleform::ConsoleOf(slot)) ::Consoleform::textout(*c, text);
+}
+
+void ToolWindows::RefreshDataWindow(int slot) { ::datirob::infoupdate(slot); }
+
+bool ToolWindows::GeneActivationsVisible() const { return activ_ && activ_->isVisible(); }
+
+void ToolWindows::DrawGeneActivity(int slot) {
+  if (!activ_ || slot < 1 || slot >= RobotTableSize) return;
+  activ_->DrawGrid(RobotTable[slot].GeneActivations);
+}
+
+Consoleform* ToolWindows::ConsoleWindow(int slot) const {
+  ::Consoleform::Console* c = ::Consoleform::ConsoleOf(slot);
+  if (!c) return nullptr;
+  for (Consoleform* w : owner_->findChildren<Consoleform*>())
+    if (w->Console() == c) return w;
+  return nullptr;
+}
+
+void ToolWindows::Unload() {
+  for (Consoleform* w : owner_->findChildren<Consoleform*>()) w->close();
+  ::Consoleform::CloseAll();
+  data_->SetUnloading();
+}
+
+}  // namespace gui
