@@ -101,7 +101,7 @@ Consoleform::Consoleform(::Consoleform::Console& console, std::function<void(std
     });
   });
   connect(Button("ClearButton"), &QToolButton::clicked, this, [this] {
-    console_->Output.clear();
+    if (console_) console_->Output.clear();
     ShowOutput();
   });
 
@@ -121,11 +121,17 @@ void Consoleform::Run(std::function<void(::Consoleform::Console&)> action) {
   });
 }
 
+void Consoleform::Detach() {
+  if (console_) console_->OutputChanged = nullptr;
+  console_ = nullptr;
+}
+
 QToolButton* Consoleform::Button(const char* name) const {
   return findChild<QToolButton*>(QString::fromLatin1(name));
 }
 
 void Consoleform::ShowOutput() {
+  if (!console_) return;
   output_->setPlainText(Q(console_->Output).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
   output_->moveCursor(QTextCursor::End);
   output_->verticalScrollBar()->setValue(output_->verticalScrollBar()->maximum());
@@ -144,9 +150,11 @@ bool Consoleform::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
     case Qt::Key_Up:
+      if (!console_) return true;
       input_->setText(Q(::Consoleform::HistoryUp(*console_)));
       return true;
     case Qt::Key_Down:
+      if (!console_) return true;
       input_->setText(Q(::Consoleform::HistoryDown(*console_)));
       return true;
     default:

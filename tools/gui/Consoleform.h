@@ -33,6 +33,8 @@ class Consoleform : public QWidget {
   // The button of `name`: "playbut", "pausebut", "cyclebut", "eyebut", "Command3",
   // "Command2", "ClearButton", "Command1".
   QToolButton* Button(const char* name) const;
+  // The console goes without the window (shut-down): the window forgets it.
+  void Detach();
   // The output shown anew from the console.
   void ShowOutput();
 

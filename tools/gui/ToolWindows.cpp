@@ -41,13 +41,18 @@ ToolWindows::ToolWindows(QWidget* owner, std::function<void(std::function<void()
 ToolWindows::~ToolWindows() {
   ::datirob::Changed = nullptr;
   ::Consoleform::ShowDnaOf = nullptr;
-  Unload();
+  // The windows may be gone already (they are the owner's children too).
+  for (const QPointer<Consoleform>& w : consoles_)
+    if (w) w->Detach();
+  ::Consoleform::CloseAll();
 }
 
 void ToolWindows::OpenConsole() {
   ::Consoleform::Console* c = ::Consoleform::openconsole();
   if (!c) return;
   auto* w = new Consoleform(*c, command_, selected_, owner_);
+  std::erase_if(consoles_, [](const QPointer<Consoleform>& p) { return p.isNull(); });
+  consoles_.emplace_back(w);
   w->show();
   w->raise();
 }
@@ -105,13 +110,14 @@ void ToolWindows::DrawGeneActivity(int slot) {
 Consoleform* ToolWindows::ConsoleWindow(int slot) const {
   ::Consoleform::Console* c = ::Consoleform::ConsoleOf(slot);
   if (!c) return nullptr;
-  for (Consoleform* w : owner_->findChildren<Consoleform*>())
-    if (w->Console() == c) return w;
+  for (const QPointer<Consoleform>& w : consoles_)
+    if (w && w->Console() == c) return w;
   return nullptr;
 }
 
 void ToolWindows::Unload() {
-  for (Consoleform* w : owner_->findChildren<Consoleform*>()) w->close();
+  for (const QPointer<Consoleform>& w : consoles_)
+    if (w) w->close();
   ::Consoleform::CloseAll();
   data_->SetUnloading();
 }

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <vector>
 
 class QAction;
 class QWidget;
@@ -69,6 +70,7 @@ class ToolWindows : public QObject {
   std::function<void()> selected_;
   datirob* data_ = nullptr;
   QPointer<ActivForm> activ_;
+  std::vector<QPointer<Consoleform>> consoles_;
   QAction* consoleAction_ = nullptr;
   QAction* infoAction_ = nullptr;
   QAction* activationsAction_ = nullptr;
