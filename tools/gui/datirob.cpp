@@ -13,6 +13,9 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <optional>
+
 namespace gui {
 
 namespace {
@@ -55,7 +58,8 @@ datirob::datirob(std::function<void(std::function<void()>)> command, std::functi
   setWindowTitle(Text(15000, "Robot data"));
 
   auto* left = new QWidget(this);
-  left->setFixedWidth(Px(3075));
+  left_ = left;
+  left->setMinimumWidth(Px(3075));
   auto* grid = new QGridLayout(left);
   grid->setContentsMargins(Px(105), Px(120), Px(60), Px(60));
   grid->setVerticalSpacing(0);
@@ -147,7 +151,10 @@ void datirob::Render() {
   check_->setVisible(m.MemoryCheckShown);
   paneFrame_->setVisible(m.enlarged != 0);
   pane_->setMinimumWidth(Px(m.PaneWidth) / 2);
-  setFixedWidth(Px(m.Width));
+  // The widths keep the design's proportions from the left column as it lays out
+  // in the fonts at hand, so that no caption is cut.
+  const int narrow = std::max(Px(::datirob::NarrowWidth), Px(120) + left_->sizeHint().width());
+  setFixedWidth(m.enlarged != 0 ? narrow + Px(m.Width - ::datirob::NarrowWidth) : narrow);
   if (m.Visible && !isVisible()) show();
   if (!m.Visible && isVisible()) hide();
 }

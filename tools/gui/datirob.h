@@ -42,6 +42,7 @@ class datirob : public QWidget {
   std::array<QLabel*, 23> values_{};
   QLabel* label2_ = nullptr;
   QTextEdit* pane_ = nullptr;
+  QWidget* left_ = nullptr;
   QWidget* paneFrame_ = nullptr;
   QCheckBox* check_ = nullptr;
   QPushButton* mutDetails_ = nullptr;
