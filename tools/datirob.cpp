@@ -22,11 +22,16 @@ std::string DnaOrDead(int n) {
   return DNATokenizing::GenomeToText(n, false);
 }
 
-void Widen() {
+// One of the three wide panes: DNA, memory (with its check box) or mutations.
+void WidePane(bool memory, std::string text) {
   Window.Width = WideWidth;
   Window.PaneWidth = WidePaneWidth;
   Window.FrameWidth = WideFrameWidth;
   Window.enlarged = -1;
+  Window.MemoryCheckShown = memory;
+  Window.showingMemory = Numbers::Flag(memory);
+  Window.PaneText = std::move(text);
+  Notify();
 }
 
 }  // namespace
@@ -115,30 +120,14 @@ void RefreshDna() {
   Notify();
 }
 
-void dnashow_Click() {
-  Widen();
-  Window.MemoryCheckShown = false;
-  Window.showingMemory = 0;
-  Window.PaneText = DnaOrDead(FocusedRobot);
-  Notify();
-}
+void dnashow_Click() { WidePane(false, DnaOrDead(FocusedRobot)); }
 
 void MemoryCommand_Click() {
-  Widen();
-  Window.MemoryCheckShown = true;
-  Window.showingMemory = -1;
-  Window.PaneText = Slot(FocusedRobot) && RobotTable[FocusedRobot].Exist != 0 ? GetRobMemoryString(FocusedRobot)
-                                                                              : DeadDna;
-  Notify();
+  const bool live = Slot(FocusedRobot) && RobotTable[FocusedRobot].Exist != 0;
+  WidePane(true, live ? GetRobMemoryString(FocusedRobot) : DeadDna);
 }
 
-void MutDetails_Click() {
-  Widen();
-  Window.MemoryCheckShown = false;
-  Window.showingMemory = 0;
-  Window.PaneText = GetMutDetails(FocusedRobot);
-  Notify();
-}
+void MutDetails_Click() { WidePane(false, GetMutDetails(FocusedRobot)); }
 
 void ShrinkWin_Click() {
   Window.Width = NarrowWidth;
