@@ -53,7 +53,7 @@ void StoreHistory(Console& c, const std::string& line) {
   c.HistoryCursor = c.HistoryWrite;
 }
 
-void OneStep() {
+void StepOnce() {
   Host::Services& host = Host::Get();
   Form1::cyc = Numbers::Clamp16(std::int64_t{Form1::cyc} + 1);
   Form1::SingleCycle();
@@ -228,8 +228,13 @@ void evnt_textentered(int robot) {
     textout(c, "Up:" + Numbers::Str(r.MemoryCells[b]) + " Dn:" + Numbers::Str(r.MemoryCells[b + 1]) +
                    " Sx:" + Numbers::Str(r.MemoryCells[b + 3]) + " Dx:" + Numbers::Str(r.MemoryCells[b + 2]));
   } else if (w == "cycle") {
+    const std::int16_t n = Integer(w2);
     DNAExecution::ConsoleTrace = -1;
-    cycle(Integer(w2));
+    if (StepLater && n > 0) {
+      StepLater(n);
+      return;
+    }
+    cycle(n);
     DNAExecution::ConsoleTrace = 0;
   } else if (w == "energy") {
     RobotTable[robot].Nrg = static_cast<float>(Numbers::Val(w2));
@@ -258,10 +263,14 @@ void evnt_textentered(int robot) {
   }
 }
 
+void Step() {
+  if (!Form1::InPass()) StepOnce();
+}
+
 void cycle(int n) {
   for (int i = 0; i < n; ++i) {
     if (Form1::InPass()) return;
-    OneStep();
+    StepOnce();
     Host::Get().PumpEvents();
   }
 }

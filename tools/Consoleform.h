@@ -79,6 +79,12 @@ void evnt_textentered(int robot);
 // off), the data-window refresh, the rate display, population control and an event
 // pump after each. n <= 0 does nothing, and so does a call made while a pass runs.
 void cycle(int n);
+// One step of cycle, without its event pump.
+void Step();
+// When the program installs it, "cycle n" hands its n steps to it with the gene
+// trace on, and the program runs them one per turn of its event loop, so that the
+// user can type and click between them; it clears the trace after the last.
+inline std::function<void(int)> StepLater;
 
 // The data window's "showdna" for robot r, installed by the program (the core has
 // no window to show).

@@ -131,6 +131,7 @@ TEST_F(ToolWindowsTest, TypedCommandsChangeTheRobotAndStepTheWorld) {
 
   const auto cycles = LiveSettings.TotalCycles;
   Type(input, QStringLiteral("cycle 2"));
+  EXPECT_TRUE(RunUntil([&] { return tools_->PendingSteps() == 0; }));
   EXPECT_EQ(LiveSettings.TotalCycles, cycles + 2);
   EXPECT_EQ(Output(console).count(QStringLiteral("robot genes execution: - =not executed")), 2);
   EXPECT_EQ(DNAExecution::ConsoleTrace, 0);
@@ -148,7 +149,7 @@ TEST_F(ToolWindowsTest, TypedCommandsChangeTheRobotAndStepTheWorld) {
 
   // The step button, and the touch button that prints without an echo.
   QTest::mouseClick(console->Button("cyclebut"), Qt::LeftButton);
-  EXPECT_EQ(LiveSettings.TotalCycles, cycles + 3);
+  EXPECT_TRUE(RunUntil([&] { return LiveSettings.TotalCycles == cycles + 3; }));
   QTest::mouseClick(console->Button("Command2"), Qt::LeftButton);
   EXPECT_TRUE(Output(console).split(QLatin1Char('\n')).last().startsWith(QStringLiteral("Up:")));
 
@@ -159,6 +160,23 @@ TEST_F(ToolWindowsTest, TypedCommandsChangeTheRobotAndStepTheWorld) {
   console->close();
   EXPECT_TRUE(RunUntil([&] { return tools_->ConsoleWindow(grazer_) == nullptr; }));
   EXPECT_TRUE(::Consoleform::AllConsoles().empty());
+}
+
+TEST_F(ToolWindowsTest, TheUserTypesBetweenTheStepsOfALongCycleCommand) {
+  gui::Consoleform* console = OpenConsole();
+  ASSERT_NE(console, nullptr);
+  const auto cycles = LiveSettings.TotalCycles;
+  Type(console->Input(), QStringLiteral("cycle 100"));
+  ASSERT_TRUE(RunUntil([&] { return LiveSettings.TotalCycles >= cycles + 3; }));
+  Type(console->Input(), QStringLiteral("? .nrg"));
+  EXPECT_GT(tools_->PendingSteps(), 0) << "answered while the steps go on";
+  EXPECT_TRUE(Output(console).endsWith(QStringLiteral("? .nrg\n 310->") +
+                                       QString::fromStdString(Numbers::Str(RobotTable[grazer_].MemoryCells[310]))));
+  EXPECT_NE(DNAExecution::ConsoleTrace, 0);
+  ASSERT_TRUE(RunUntil([&] { return tools_->PendingSteps() == 0; }, 60000));
+  EXPECT_EQ(LiveSettings.TotalCycles, cycles + 100);
+  EXPECT_EQ(DNAExecution::ConsoleTrace, 0) << "the trace ends with the last step";
+  EXPECT_FALSE(Form1::Active);
 }
 
 TEST_F(ToolWindowsTest, ALineEnteredDuringACycleRunsWhenTheCycleHasEnded) {

@@ -6,11 +6,14 @@
 #include "tools/gui/Consoleform.h"
 #include "tools/gui/datirob.h"
 #include "tools/gui/parentele.h"
+#include "dna/DNAExecution.h"
 #include "dna/DNAManipulations.h"
 #include "world/Robots.h"
 
 #include <QAction>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace gui {
 
@@ -21,6 +24,9 @@ ToolWindows::ToolWindows(QWidget* owner, std::function<void(std::function<void()
   data_ = new datirob(command_, [this] { OpenConsole(); }, [this] { ShowGeneActivations(); }, owner);
   ::datirob::Changed = [this] { data_->Render(); };
   ::Consoleform::ShowDnaOf = [this](int robot) { ShowDnaOf(robot); };
+  ::Consoleform::StepLater = [this](int n) { StepLater(n); };
+  stepTimer_.setSingleShot(true);
+  connect(&stepTimer_, &QTimer::timeout, this, [this] { command_([this] { NextStep(); }); });
 
   auto action = [this, owner](const char* key, const QString& text, QKeySequence shortcut, void (ToolWindows::*open)()) {
     auto* a = new QAction(text, owner);
@@ -41,6 +47,7 @@ ToolWindows::ToolWindows(QWidget* owner, std::function<void(std::function<void()
 ToolWindows::~ToolWindows() {
   ::datirob::Changed = nullptr;
   ::Consoleform::ShowDnaOf = nullptr;
+  ::Consoleform::StepLater = nullptr;
   // The windows may be gone already (they are the owner's children too).
   for (const QPointer<Consoleform>& w : consoles_)
     if (w) w->Detach();
@@ -94,6 +101,23 @@ void ToolWindows::ShowDnaOf(int robot) {
   ::datirob::ShowDna();
 }
 
+void ToolWindows::StepLater(int n) {
+  // A second "cycle" typed while steps are pending adds its own.
+  pendingSteps_ = std::min(pendingSteps_ + n, 1 << 30);
+  if (!stepTimer_.isActive()) stepTimer_.start(0);
+}
+
+void ToolWindows::NextStep() {
+  if (pendingSteps_ <= 0) return;
+  --pendingSteps_;
+  ::Consoleform::Step();
+  if (pendingSteps_ > 0) {
+    stepTimer_.start(0);
+  } else {
+    DNAExecution::ConsoleTrace = 0;
+  }
+}
+
 void ToolWindows::ConsoleLine(int slot, const std::string& text) {
   if (::Consoleform::Console* c = ::Consoleform::ConsoleOf(slot)) ::Consoleform::textout(*c, text);
 }
@@ -116,6 +140,8 @@ Consoleform* ToolWindows::ConsoleWindow(int slot) const {
 }
 
 void ToolWindows::Unload() {
+  pendingSteps_ = 0;
+  stepTimer_.stop();
   for (const QPointer<Consoleform>& w : consoles_)
     if (w) w->close();
   ::Consoleform::CloseAll();

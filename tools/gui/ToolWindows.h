@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 
 #include "tools/gui/ActivForm.h"
 
@@ -59,11 +60,16 @@ class ToolWindows : public QObject {
   datirob* DataWindow() const { return data_; }
   ActivForm* Activations() const { return activ_; }
   Consoleform* ConsoleWindow(int slot) const;
+  // Console steps not yet run.
+  int PendingSteps() const { return pendingSteps_; }
   // Shut-down: the data window closes for good, the consoles end.
   void Unload();
 
  private:
   void ShowDnaOf(int robot);
+  // The console's steps still to run, one per turn of the event loop.
+  void StepLater(int n);
+  void NextStep();
 
   QWidget* owner_;
   std::function<void(std::function<void()>)> command_;
@@ -71,6 +77,8 @@ class ToolWindows : public QObject {
   datirob* data_ = nullptr;
   QPointer<ActivForm> activ_;
   std::vector<QPointer<Consoleform>> consoles_;
+  int pendingSteps_ = 0;
+  QTimer stepTimer_;
   QAction* consoleAction_ = nullptr;
   QAction* infoAction_ = nullptr;
   QAction* activationsAction_ = nullptr;
