@@ -417,6 +417,15 @@ void SingleCycle() {
   });
 }
 
+// --- Tool windows' steps (console)
+bool RunAsPass(const std::function<void()>& step) {
+  if (inPass) return false;
+  PassGuard guard;
+  step();
+  return true;
+}
+// --- end of tool windows' steps
+
 void ErrorHandler(const std::string& description) {
   Host::Services& host = Host::Get();
   host.Message("Error. " + description + ".  Saving sim in saves directory as error.sim");

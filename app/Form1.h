@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace Form1 {
@@ -81,6 +82,12 @@ void MainLoopTurn();
 // control, the drawing and the data window: the toolbar's single step. Nothing
 // when a pass is running.
 void SingleCycle();
+
+// --- Tool windows' steps (console): `step` run as a pass, so that the main loop
+// and the program's commands wait while it runs; false (and nothing run) when a
+// pass is running already.
+bool RunAsPass(const std::function<void()>& step);
+// --- end of tool windows' steps
 
 // The stop-mode handler of a failure inside a pass: the message, "error.sim" in the
 // saves folder (offering to create a missing folder once), then the robot and shot

@@ -16,6 +16,7 @@
 #include "tools/gui/GraphWindows.h"
 #include "tools/gui/MagLens.h"
 #include "tools/gui/frmAbout.h"
+#include "tools/gui/ToolWindows.h"
 #include "settings/SettingsRecord.h"
 #include "settings/optionsform.h"
 #include "storage/Database.h"
@@ -104,6 +105,12 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
   info_ = new InfoForm(this);
   contest_ = new Contest_Form(this, [this](std::function<void()> c) { Command(std::move(c)); });
   graphs_ = new GraphWindows(this, [this](std::function<void()> c) { Command(std::move(c)); });
+  // A console's DNA button selects its robot: the robot menu is enabled and the
+  // arena shows the selection.
+  tools_ = new ToolWindows(this, [this](std::function<void()> c) { Command(std::move(c)); }, [this] {
+    SetRobotsMenuEnabled(true);
+    arena_->Redraw();
+  });
   // The league window's Reset runs "Start new" on the settings as they stand.
   league_ = new LeagueForm(this, [this] {
     Command([this] {
@@ -131,6 +138,7 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
     optionsform::Get()->OpenFromMenu(optionsform::Internet);
   });
   WireArena();
+  WireToolWindows();
   // One zoom step per turn of the event loop while a zoom button is held; the
   // simulation goes on meanwhile.
   zoomRepeat_.setParent(this);
@@ -160,6 +168,14 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
   resize(15810 / 15, 7140 / 15);
   optionsform::Install(this, [this](std::function<void()> c) { Command(std::move(c)); });
   WireSettingsDialog();
+}
+
+void MDIForm1::WireToolWindows() {
+  // Each reads the world: it waits for the end of a running cycle.
+  Wire(QStringLiteral("robinf"), [this] { Command([this] { tools_->ShowRobotInfo(); }); });
+  Wire(QStringLiteral("par"), [this] { Command([this] { tools_->ShowFamilyTies(); }); });
+  Wire(QStringLiteral("cons"), [this] { Command([this] { tools_->OpenConsole(); }); });
+  Wire(QStringLiteral("genact"), [this] { Command([this] { tools_->ShowGeneActivations(); }); });
 }
 
 void MDIForm1::WireArena() {
@@ -952,6 +968,7 @@ bool MDIForm1::QueryUnload(bool fromQuit) {
 
 void MDIForm1::MDIForm_Unload() {
   unloading_ = true;
+  tools_->Unload();
   // The process ends at once; an icon left in the tray would stay there.
   tray_->Remove();
   // While the settings dialog shows, the copy under edit is what the next start finds.

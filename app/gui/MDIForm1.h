@@ -46,6 +46,7 @@ class InfoForm;
 class LeagueForm;
 class Services;
 class TrayIcon;
+class ToolWindows;
 
 class MDIForm1 : public QMainWindow {
   Q_OBJECT
@@ -96,6 +97,7 @@ class MDIForm1 : public QMainWindow {
   // The magnifying lens (shown only while its window is).
   MagLens* Lens() const { return lens_; }
   InternetWindows* Internet() const { return internet_; }
+  ToolWindows* Tools() const { return tools_; }
   QComboBox* SpeciesBox() const { return combo1_; }
   TrayIcon* Tray() const { return tray_; }
   // The Robots menu, also the arena's right-click menu.
@@ -148,6 +150,7 @@ class MDIForm1 : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  void WireToolWindows();
   void WireArena();
   void WireSettingsDialog();
   void BuildMenus();
@@ -185,6 +188,7 @@ class MDIForm1 : public QMainWindow {
   QMdiSubWindow* lensWindow_ = nullptr;
   InternetWindows* internet_ = nullptr;
   TrayIcon* tray_ = nullptr;
+  ToolWindows* tools_ = nullptr;
   QComboBox* combo1_ = nullptr;
   QToolBar* toolbar_ = nullptr;
   QHash<QString, QAction*> buttons_;  // the toolbar's actions by key

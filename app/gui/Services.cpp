@@ -16,7 +16,10 @@
 #include "settings/SettingsRecord.h"
 #include "storage/Database.h"
 #include "storage/stringops.h"
+#include "tools/Consoleform.h"
+#include "tools/datirob.h"
 #include "tools/gui/GraphWindows.h"
+#include "tools/gui/ToolWindows.h"
 #include "world/Numbers.h"
 
 #include <QApplication>
@@ -185,6 +188,38 @@ bool Services::ChooseColor(int& color) {
 }
 
 void Services::EndStealthMode() { window_->show(); }
+
+void Services::HideDataWindow() {
+  if (window_->Tools()) window_->Tools()->NoRobotHit();
+}
+
+void Services::ShowDataWindow(int) {
+  if (window_->Tools()) window_->Tools()->RobotDoubleClicked();
+}
+
+// Hiding the data window above also blacks out the gene activations.
+void Services::GeneActivationsNoFocus() {}
+
+bool Services::HasConsole(int slot) { return ::Consoleform::ConsoleOf(slot) != nullptr; }
+
+void Services::ConsoleLine(int slot, const std::string& text) {
+  if (window_->Tools()) window_->Tools()->ConsoleLine(slot, text);
+}
+
+bool Services::DataWindowVisible() { return ::datirob::Window.Visible; }
+
+bool Services::DataWindowShowsMemoryEarly() { return ::datirob::Window.ShowMemoryEarlyCycle != 0; }
+
+void Services::RefreshDataWindow(int slot) {
+  if (window_->Tools()) window_->Tools()->RefreshDataWindow(slot);
+}
+
+bool Services::GeneActivationsVisible() { return window_->Tools() && window_->Tools()->GeneActivationsVisible(); }
+
+void Services::DrawGeneActivity(int slot) {
+  if (window_->Tools()) window_->Tools()->DrawGeneActivity(slot);
+}
+
 
 void Services::ArenaLine(double x1, double y1, double x2, double y2, int color) {
   if (window_->Arena()) window_->Arena()->ArenaLine(x1, y1, x2, y2, color);

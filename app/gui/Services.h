@@ -81,6 +81,17 @@ class Services : public Host::Services {
   std::string SaveFileDialog(const std::string& title, const std::string& folder, const std::string& fileName,
                              const std::string& filter) override;
 
+  bool HasConsole(int slot) override;
+  void HideDataWindow() override;
+  void ShowDataWindow(int slot) override;
+  void GeneActivationsNoFocus() override;
+  void ConsoleLine(int slot, const std::string& text) override;
+  bool DataWindowVisible() override;
+  bool DataWindowShowsMemoryEarly() override;
+  void RefreshDataWindow(int slot) override;
+  bool GeneActivationsVisible() override;
+  void DrawGeneActivity(int slot) override;
+
   void DisableRobotsMenu() override;
   void EnableDeleteTeleporterMenu(bool enabled) override;
   void EnableRobotsMenu() override;

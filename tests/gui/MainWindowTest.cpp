@@ -206,12 +206,12 @@ TEST_F(MainWindowTest, EveryMenuItemWithItsCaptionAndShortcut) {
       {"DisplayShotImpacts", "Display Shot Impacts", none, false},
       {"DisplayMovementVectors", "Display Movement Vectors", none, false},
       {"DisplayResourceGuages", "Display Resource Guages", none, false},
-      {"robinf", "Show robot info", QKeySequence(Qt::CTRL | Qt::Key_R), true},
-      {"par", "Show family ties", QKeySequence(Qt::CTRL | Qt::Key_T), true},
+      {"robinf", "Show robot info", QKeySequence(Qt::CTRL | Qt::Key_R), false},
+      {"par", "Show family ties", QKeySequence(Qt::CTRL | Qt::Key_T), false},
       {"mutrat", "Mutation rates", QKeySequence(Qt::CTRL | Qt::Key_M), true},
       {"col", "Change color", QKeySequence(Qt::CTRL | Qt::Key_C), false},
-      {"cons", "Open console", QKeySequence(Qt::CTRL | Qt::Key_Y), true},
-      {"genact", "View genes activations", QKeySequence(Qt::CTRL | Qt::Key_Z), true},
+      {"cons", "Open console", QKeySequence(Qt::CTRL | Qt::Key_Y), false},
+      {"genact", "View genes activations", QKeySequence(Qt::CTRL | Qt::Key_Z), false},
       {"ucci", "Kill robot", QKeySequence(Qt::CTRL | Qt::Key_K), false},
       {"sdna", "Save robot's DNA", QKeySequence(Qt::CTRL | Qt::Key_S), false},
       {"selorg", "Select entire organism", QKeySequence(Qt::CTRL | Qt::Key_F1), false},
@@ -282,7 +282,7 @@ TEST_F(MainWindowTest, AStandInIsWiredInOneLine) {
   window_->EnableRobotsMenu();
   Key(Qt::Key_R, Qt::ControlModifier);
   EXPECT_EQ(shown, 1);
-  EXPECT_FALSE(Action("par")->isEnabled()) << "the other stand-ins stay disabled";
+  EXPECT_FALSE(Action("mutrat")->isEnabled()) << "the other stand-ins stay disabled";
   EXPECT_FALSE(window_->Wire(QStringLiteral("nosuchitem"), [] {}));
 }
 
