@@ -218,10 +218,13 @@ void LivingWorld(SettingsRecord& s, int robots) {
   const SpeciesRecord species[] = {Species("Clover.txt", clover, true, 0x00C000), Species("Moss.txt", moss, true, 0x408000),
                                    Species("Grazer.txt", grazer, false, 0x00A0FF),
                                    Species("Hunter.txt", hunter, false, 0x2020FF)};
+  // The species keep their mutation rates but do not mutate: left to mutate,
+  // they evolve out of this balance within some ten thousand cycles.
   for (int k = 0; k < 4; ++k) {
     const MutablesRecord mutations = s.Specie[k].Mutables;
     s.Specie[k] = species[k];
     s.Specie[k].Mutables = mutations;
+    s.Specie[k].Mutables.Enabled = 0;
   }
   // The plants' number is the world's anchor: they stop splitting above their
   // starting number, and the animals keep to their shares of the whole.
@@ -230,13 +233,16 @@ void LivingWorld(SettingsRecord& s, int robots) {
   s.RepopCooldown = 10;
   s.RepopAmount = 10;
   // A strong sun by day, none by night; a fifth of the light goes into body.
+  // Days and nights are short enough that every few hundred cycles hold a day.
   s.EnergyAllotment = 100;
   s.VegEnergyMode = 0;
   s.VegBodyShare = 0.2f;
   s.DayNight = -1;
-  s.DayNightLength = 400;
+  s.DayNightLength = 200;
   s.Daytime = -1;
-  // Living costs two units a cycle, whatever else a robot does.
+  // Living costs two units a cycle, whatever else a robot does; poison is cheap,
+  // so that a moss can keep its store filled.
+  s.Costs[CostIndex::PoisonCost] = 0.1f;
   s.Costs[CostIndex::AgeCost] = 2;
   s.Costs[CostIndex::AgeCostStart] = 0;
   s.Costs[CostIndex::AgeCostSlope] = 0;

@@ -61,9 +61,10 @@ constexpr std::int32_t SmallFieldHeight = 6928;
 // plant eater Grazer (35 %) and the predator Hunter (15 %); plants that stop
 // splitting above their starting number and are replanted below a tenth of it; a
 // strong sun by day and none by night; a living cost of 2 a cycle; corpses that
-// decay. Written over `s`: the first four species slots are written afresh but
-// keep their mutation settings, and the field, the physics and the other costs
-// stay as they are. The shipped settings file holds this world for 500 robots.
+// decay. Written over `s`: the first four species slots are written afresh and
+// keep their mutation rates, with mutations off; the field, the physics and the
+// other costs stay as they are. The shipped settings file holds this world for
+// 500 robots.
 void LivingWorld(SettingsRecord& s, int robots);
 
 // The settings of an arena of the shipped species with `robots` starting robots

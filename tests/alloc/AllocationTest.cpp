@@ -101,13 +101,34 @@ TEST_F(AllocationTest, SteadyCyclesAllocateNothing) {
     for (bool reference : {false, true}) {
       SCOPED_TRACE(std::string(c.name) + (reference ? " reference" : " indexed"));
       Scenes::StartScene(c.settings, 99);
-      // The tables and scratch lists grow to their working sizes first.
-      Scenes::RunCycles(30, reference);
+      // The tables and scratch lists grow to their working sizes first (the shot
+      // table while the world's shooting picks up after the start).
+      Scenes::RunCycles(100, reference);
       const int before = TotalObjects;
       const long n = CountAllocations([&] { Scenes::RunCycles(20, reference); });
       EXPECT_EQ(n, 0) << "allocations in 20 steady cycles";
       EXPECT_GT(TotalObjects, before / 2) << "the world kept most of its robots";
     }
+  }
+}
+
+// A living world with births: a birth may allocate once (the child's DNA, where
+// its slot held a shorter one), and nothing else of the cycle allocates. No
+// replanting, which reads DNA files.
+TEST_F(AllocationTest, ABirthAllocatesAtMostOnce) {
+  for (bool reference : {false, true}) {
+    SCOPED_TRACE(reference ? "reference" : "indexed");
+    SettingsRecord s = Scenes::ArenaSettings(400);
+    s.MinVegs = 0;
+    Scenes::StartScene(s, 99);
+    // Past the first lives' ends, when births come as robots die (both modes give
+    // the same world).
+    Scenes::RunCycles(700, false);
+    const std::int32_t born = LiveSettings.TotalBorn;
+    const long n = CountAllocations([&] { Scenes::RunCycles(100, reference); });
+    const long births = LiveSettings.TotalBorn - born;
+    EXPECT_GT(births, 10) << "the world is busy";
+    EXPECT_LE(n, births) << "allocations in 100 cycles with " << births << " births";
   }
 }
 
