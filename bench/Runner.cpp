@@ -12,6 +12,7 @@
 #include "world/Master.h"
 #include "world/Robots.h"
 #include "world/Shots_Module.h"
+#include "world/Ties.h"
 
 #include <chrono>
 #include <exception>
@@ -94,7 +95,46 @@ Census TakeCensus() {
   c.TotalVegs = TotalVegs;
   c.TotalObjects = TotalObjects;
   c.Shots = ShotCount;
+  for (int slot = 1; slot <= HighestRobotSlot; ++slot) {
+    const RobotRecord& r = RobotTable[slot];
+    if (r.Exist == 0) continue;
+    ++c.Live;
+    c.Corpses += r.Corpse != 0;
+    for (int k = 1; k < TieListSize; ++k) c.Ties += r.Ties[k].Partner != 0 && r.Ties[k].Back == 0;
+  }
+  c.TotalBorn = LiveSettings.TotalBorn;
+  c.LastUniqueId = LiveSettings.LastUniqueId;
+  for (int k = 0; k < SpeciesInUse(LiveSettings); ++k) c.Species.push_back(LiveSettings.Specie[k].Population);
   return c;
+}
+
+Stretch Between(const Census& before, const Census& after) {
+  Stretch s;
+  s.Cycles = after.TotalCycles - before.TotalCycles;
+  s.Births = after.TotalBorn - before.TotalBorn;
+  s.Arrivals = after.LastUniqueId - before.LastUniqueId;
+  s.Removals = s.Arrivals - (after.Live - before.Live);
+  // A death leaves a corpse or a free slot; a corpse that decays away frees its
+  // slot and takes its corpse with it, so it counts once.
+  s.Deaths = s.Removals + (after.Corpses - before.Corpses);
+  return s;
+}
+
+std::string CensusLine(const Census& c) {
+  std::string line = "cycle " + std::to_string(c.TotalCycles) + ":";
+  for (std::size_t k = 0; k < c.Species.size(); ++k) {
+    const std::string& name = LiveSettings.Specie[k].Name;
+    line += " " + name.substr(0, name.rfind('.')) + " " + std::to_string(c.Species[k]) + ",";
+  }
+  line += " corpses " + std::to_string(c.Corpses) + ", live " + std::to_string(c.Live) + ", ties " +
+          std::to_string(c.Ties) + ", shots " + std::to_string(c.Shots);
+  return line;
+}
+
+std::string CensusLine(const Census& before, const Census& after) {
+  const Stretch s = Between(before, after);
+  return CensusLine(after) + "; births " + std::to_string(s.Births) + ", deaths " + std::to_string(s.Deaths) +
+         ", arrivals " + std::to_string(s.Arrivals);
 }
 
 RunResult RunCycles(int cycles, bool referenceLoops) {

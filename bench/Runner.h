@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace Scenes {
 
@@ -30,9 +31,32 @@ struct Census {
   std::int16_t TotalVegs = 0;
   std::int16_t TotalObjects = 0;  // every live robot
   std::int32_t Shots = 0;         // live shots of the last shot update
+  // Counted over the table, not taken from the cycle's own counts.
+  int Live = 0;     // live robots, corpses included
+  int Corpses = 0;
+  int Ties = 0;     // live ties, each counted once (at the robot that made it)
+  std::int32_t TotalBorn = 0;
+  std::int32_t LastUniqueId = 0;  // grows by one for every robot that enters the table
+  // Live robots of each species in use (the cycle's own count of each species).
+  std::vector<std::int16_t> Species;
 };
 // The census of the last completed cycle.
 Census TakeCensus();
+
+// What happened between two censuses of one world.
+struct Stretch {
+  int Cycles = 0;
+  int Births = 0;    // children born
+  int Arrivals = 0;  // robots that entered the table: births and replanted vegetables
+  int Removals = 0;  // robots that left the table (the killed, and corpses decayed away)
+  int Deaths = 0;    // lives that ended: the removed and the new corpses
+};
+Stretch Between(const Census& before, const Census& after);
+
+// One line of a census: the cycle, each species' count, corpses, ties and shots.
+std::string CensusLine(const Census& c);
+// The same with what happened since `before`, per stretch.
+std::string CensusLine(const Census& before, const Census& after);
 
 struct RunResult {
   int Cycles = 0;                // cycles run

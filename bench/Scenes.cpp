@@ -207,24 +207,59 @@ void StartScene(const SettingsRecord& settings, std::int32_t seed) {
 // ---------------------------------------------------------------------------
 // The named worlds
 
-SettingsRecord ArenaSettings(int robots, std::int32_t width, std::int32_t height) {
+void LivingWorld(SettingsRecord& s, int robots) {
   robots = std::clamp(robots, 4, MaxRobotSlot);
-  SettingsRecord s = BaseSettings(width, height);
-  // Plants are the larger part of the population, as in a thriving arena.
+  // Plants are half of the starting population.
   const int clover = robots * 35 / 100;
   const int moss = robots * 15 / 100;
   const int hunter = robots * 15 / 100;
   const int grazer = robots - clover - moss - hunter;
   s.SpeciesCount = 4;
-  s.Specie[0] = Species("Clover.txt", clover, true, 0x00C000);
-  s.Specie[1] = Species("Moss.txt", moss, true, 0x408000);
-  s.Specie[2] = Species("Grazer.txt", grazer, false, 0x00A0FF);
-  s.Specie[3] = Species("Hunter.txt", hunter, false, 0x2020FF);
-  s.PopulationLimit = static_cast<std::int16_t>(std::min(clover + moss, 32000));
+  const SpeciesRecord species[] = {Species("Clover.txt", clover, true, 0x00C000), Species("Moss.txt", moss, true, 0x408000),
+                                   Species("Grazer.txt", grazer, false, 0x00A0FF),
+                                   Species("Hunter.txt", hunter, false, 0x2020FF)};
+  // The species keep their mutation rates but do not mutate: left to mutate,
+  // they evolve out of this balance within some ten thousand cycles.
+  for (int k = 0; k < 4; ++k) {
+    const MutablesRecord mutations = s.Specie[k].Mutables;
+    s.Specie[k] = species[k];
+    s.Specie[k].Mutables = mutations;
+    s.Specie[k].Mutables.Enabled = 0;
+  }
+  // The plants' number is the world's anchor: they stop splitting above their
+  // starting number, and the animals keep to their shares of the whole.
+  s.PopulationLimit = static_cast<std::int16_t>(clover + moss);
   s.MinVegs = static_cast<std::int16_t>(std::max((clover + moss) / 10, 1));
+  s.RepopCooldown = 10;
+  s.RepopAmount = 10;
+  // A strong sun by day, none by night; a fifth of the light goes into body.
+  // Days and nights are short enough that every few hundred cycles hold a day.
+  s.EnergyAllotment = 100;
+  s.VegEnergyMode = 0;
+  s.VegBodyShare = 0.2f;
   s.DayNight = -1;
-  s.DayNightLength = 400;
-  s.EnergyAllotment = 40;
+  s.DayNightLength = 200;
+  s.Daytime = -1;
+  // Living costs two units a cycle, whatever else a robot does; poison is cheap,
+  // so that a moss can keep its store filled.
+  s.Costs[CostIndex::PoisonCost] = 0.1f;
+  s.Costs[CostIndex::AgeCost] = 2;
+  s.Costs[CostIndex::AgeCostStart] = 0;
+  s.Costs[CostIndex::AgeCostSlope] = 0;
+  s.Costs[CostIndex::AgeCostLinear] = 0;
+  s.Costs[CostIndex::AgeCostLog] = 0;
+  s.Costs[CostIndex::DynamicCosts] = 0;
+  // The dead leave corpses that shed their body as waste shots within a hundred
+  // cycles or so.
+  s.CorpseMode = -1;
+  s.DecayPeriod = 1;
+  s.DecaySize = 100;
+  s.DecayType = 2;
+}
+
+SettingsRecord ArenaSettings(int robots, std::int32_t width, std::int32_t height) {
+  SettingsRecord s = BaseSettings(width, height);
+  LivingWorld(s, robots);
   return s;
 }
 

@@ -56,10 +56,19 @@ constexpr std::int32_t DefaultFieldHeight = 12000;
 constexpr std::int32_t SmallFieldWidth = 9237;
 constexpr std::int32_t SmallFieldHeight = 6928;
 
-// The settings of an arena of the shipped species (the plants Clover and Moss, the
-// plant eater Grazer and the predator Hunter) with `robots` starting robots in all
-// (at most 9999) over a field of the given size: ordinary costs, corpses that decay,
-// replanting and plants that stop splitting above the starting population.
+// The world of the shipped species that keeps itself alive, for `robots` starting
+// robots in all (at most 9999): the plants Clover (35 %) and Moss (15 %), the
+// plant eater Grazer (35 %) and the predator Hunter (15 %); plants that stop
+// splitting above their starting number and are replanted below a tenth of it; a
+// strong sun by day and none by night; a living cost of 2 a cycle; corpses that
+// decay. Written over `s`: the first four species slots are written afresh and
+// keep their mutation rates, with mutations off; the field, the physics and the
+// other costs stay as they are. The shipped settings file holds this world for
+// 500 robots.
+void LivingWorld(SettingsRecord& s, int robots);
+
+// The settings of an arena of the shipped species with `robots` starting robots
+// over a field of the given size: ordinary costs and the living world.
 SettingsRecord ArenaSettings(int robots, std::int32_t width = DefaultFieldWidth,
                              std::int32_t height = DefaultFieldHeight);
 

@@ -127,10 +127,11 @@ int LiveRobotCount() {
   return n;
 }
 
-void PrintCensus() {
+// The census, with the births and deaths since `since` (which becomes this census).
+void PrintCensus(Scenes::Census& since) {
   const Scenes::Census c = Scenes::TakeCensus();
-  std::printf("cycle %d: TotalBots %d, TotalVegs %d, TotalObjects %d, shots %d\n", c.TotalCycles, c.TotalBots,
-              c.TotalVegs, c.TotalObjects, c.Shots);
+  std::printf("%s\n", Scenes::CensusLine(since, c).c_str());
+  since = c;
 }
 
 bool SwitchInternetOn() {
@@ -193,6 +194,8 @@ int main(int argc, char** argv) {
   }
   std::printf("start: %d live robots, %s mode\n", LiveRobotCount(), o.reference ? "reference" : "indexed");
   if (o.internet && !SwitchInternetOn()) return 1;
+  const Scenes::Census start = Scenes::TakeCensus();
+  Scenes::Census last = start;
 
   Scenes::RunResult total;
   const int step = o.report > 0 ? o.report : o.cycles;
@@ -205,13 +208,14 @@ int main(int argc, char** argv) {
     total.RestartRequested = r.RestartRequested;
     if (o.report > 0) {
       std::printf("%8.1f cycles/s  ", r.CyclesPerSecond());
-      PrintCensus();
+      PrintCensus(last);
     }
   }
   if (total.RestartRequested) std::printf("no ordinary robot is left: stopped after %d cycles\n", total.Cycles);
   std::printf("%d cycles in %.3f s: %.2f cycles/s, %.0f robot cycles/s\n", total.Cycles, total.Seconds,
               total.CyclesPerSecond(), total.RobotCyclesPerSecond());
-  PrintCensus();
+  Scenes::Census whole = start;
+  PrintCensus(whole);
   std::printf("world hash %016llx\n", static_cast<unsigned long long>(Scenes::WorldHash()));
   if (o.internet) std::printf("internet log:%s\n", LogForm::InternetLogText.c_str());
 

@@ -1,10 +1,11 @@
-// A world of the shipped species run headless for thousands of cycles: the plants
+// Worlds of the shipped species run headless for thousands of cycles: the plants
 // Clover and Moss, the plant eater Grazer and the predator Hunter, with ordinary
-// costs, corpses that decay, a day and night cycle and replanting. The world must
+// costs, corpses that decay, a day and night cycle and replanting. The worlds must
 // stay alive and keep changing: robots are born, die and leave corpses, and every
 // invariant of the tables holds throughout.
 
 #include "ProgramTestWorld.h"
+#include "bench/Runner.h"
 #include "bench/Scenes.h"
 #include "storage/SettingsFile.h"
 #include "settings/SettingsRecord.h"
@@ -24,38 +25,15 @@
 namespace {
 
 using programtest::ProgramTest;
-using programtest::ShippedSpecies;
 
-// The settings of the shipped world over start-up defaults, with a fixed seed.
-// Form1::StartSimul then places it.
+// The world of the shipped species at a small size (76 robots) over start-up
+// defaults, with a fixed seed. Form1::StartSimul then places it.
 void FillShippedEcology(SettingsRecord& s) {
   SetStartupDefaults(s);
   s.UserSeedOn = -1;
   s.UserSeed = 12345;
-  s.SpeciesCount = 4;
-  s.Specie[0] = ShippedSpecies("Clover.txt", 40, true);
-  s.Specie[1] = ShippedSpecies("Moss.txt", 15, true);
-  s.Specie[2] = ShippedSpecies("Grazer.txt", 15, false);
-  s.Specie[3] = ShippedSpecies("Hunter.txt", 6, false);
-  s.Specie[1].Color = 0x408000;
-  s.Specie[3].Color = 0x2020FF;
-
   Scenes::OrdinaryCosts(s);
-
-  s.PopulationLimit = 150;
-  s.MinVegs = 20;
-  s.RepopCooldown = 10;
-  s.RepopAmount = 5;
-  s.EnergyAllotment = 40;
-  s.VegEnergyMode = 0;
-  s.VegBodyShare = 0.5f;
-  s.DayNight = -1;
-  s.DayNightLength = 400;
-  s.Daytime = -1;
-  s.CorpseMode = -1;
-  s.DecayPeriod = 1;
-  s.DecaySize = 10;
-  s.DecayType = 2;
+  Scenes::LivingWorld(s, 76);
 }
 
 
@@ -106,9 +84,12 @@ TEST_F(ProgramTest, TheShippedEcologyLivesForThousandsOfCycles) {
 }
 
 // The world a new program folder starts with: the shipped settings and robots as
-// they are, only with a fixed seed. The sun feeds the plants, the animals eat and
-// multiply, robots die, and no species dies out.
-TEST_F(ProgramTest, TheShippedSettingsMakeALivelyWorld) {
+// they are, only with a fixed seed, run for 3000 cycles (the longer run of
+// docs/PERFORMANCE.md goes on for 20000). In every stretch of 500 cycles every
+// species is alive, robots are born and die, and once the first swings of the start
+// are over the population keeps within a band. The sun feeds the plants, and the
+// animals eat and multiply.
+TEST_F(ProgramTest, TheShippedSettingsKeepEverySpeciesAlive) {
   SettingsRecord shipped;
   const auto read = programtest::ReadShippedSettings(shipped);
   ASSERT_EQ(read.status, optionsform::SettingsReadStatus::Ok) << read.description;
@@ -120,32 +101,46 @@ TEST_F(ProgramTest, TheShippedSettingsMakeALivelyWorld) {
   const int species = LiveSettings.SpeciesCount;
   ASSERT_GE(species, 3);
 
-  removals = 0;
-  Robots::StepObserver = &CountRemovals;
-  for (int cycle = 1; cycle <= 2500; ++cycle) {
-    Master::AdvanceCycle();
-    if (cycle % 500 == 0) {
-      const std::vector<std::string> broken = WorldInvariants::Check();
-      ASSERT_TRUE(broken.empty()) << "cycle " << cycle << ": " << broken.front();
-      for (int k = 0; k < species; ++k)
-        ASSERT_GT(LiveSettings.Specie[k].Population, 0) << LiveSettings.Specie[k].Name << " at cycle " << cycle;
-    }
+  constexpr int Stretch = 500;
+  constexpr int Stretches = 6;
+  Scenes::Census before = Scenes::TakeCensus();
+  std::vector<int> live;
+  for (int k = 1; k <= Stretches; ++k) {
+    for (int cycle = 0; cycle < Stretch; ++cycle) Master::AdvanceCycle();
+    const Scenes::Census after = Scenes::TakeCensus();
+    const Scenes::Stretch stretch = Scenes::Between(before, after);
+    const std::string when = "in the stretch ending at cycle " + std::to_string(after.TotalCycles);
+    const std::vector<std::string> broken = WorldInvariants::Check();
+    ASSERT_TRUE(broken.empty()) << when << ": " << broken.front();
+    for (int s = 0; s < species; ++s)
+      ASSERT_GT(after.Species[s], 0) << LiveSettings.Specie[s].Name << " died out " << when;
+    EXPECT_GT(stretch.Births, 0) << "robots are born " << when;
+    EXPECT_GT(stretch.Deaths, 0) << "robots die " << when;
+    live.push_back(after.Live);
+    before = after;
   }
-  Robots::StepObserver = nullptr;
+  // After the first thousand cycles the population neither freezes at a number nor
+  // runs away: it stays within a third of its mean.
+  const auto settled = std::vector<int>(live.begin() + 2, live.end());
+  double mean = 0;
+  for (int n : settled) mean += n;
+  mean /= static_cast<double>(settled.size());
+  for (int n : settled) {
+    EXPECT_GT(n, mean * 2 / 3);
+    EXPECT_LT(n, mean * 4 / 3);
+  }
 
   double plantEnergy = 0;
   int plants = 0;
   for (int i = 1; i <= HighestRobotSlot; ++i) {
     const RobotRecord& r = RobotTable[i];
-    if (r.Exist && r.Veg) {
+    if (r.Exist && r.Veg && !r.Corpse) {
       plantEnergy += r.Nrg;
       ++plants;
     }
   }
   ASSERT_GT(plants, 0);
-  EXPECT_GT(plantEnergy / plants, 3 * shipped.Specie[0].StartEnergy) << "the sun feeds the plants";
-  EXPECT_GE(LiveSettings.TotalBorn, 100) << "robots are born";
-  EXPECT_GE(removals, 20) << "robots die";
+  EXPECT_GT(plantEnergy / plants, 5000) << "the sun feeds the plants";
   for (int k = 0; k < species; ++k) {
     const SpeciesRecord& sp = LiveSettings.Specie[k];
     if (sp.Veg == 0) {

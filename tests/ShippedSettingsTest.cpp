@@ -3,6 +3,7 @@
 // program has a world of them to run.
 
 #include "ProgramTestWorld.h"
+#include "bench/Scenes.h"
 #include "settings/Scripts.h"
 #include "storage/SettingsFile.h"
 
@@ -39,6 +40,19 @@ TEST_F(ProgramTest, ShippedSettingsNameTheShippedSpecies) {
   Form1::StartSimul();
   for (int k = 0; k < shipped.SpeciesCount; ++k) EXPECT_EQ(LiveSettings.Specie[k].Native, -1) << k;
   EXPECT_GT(LiveRobots(), 0);
+}
+
+// The shipped world is the one the benchmarks' full arenas scale up: the living
+// world of the shipped species for 500 robots, so that what is measured and what a
+// user starts keep one ecology.
+TEST_F(ProgramTest, ShippedSettingsHoldTheLivingWorldOfTheBenchmarks) {
+  SettingsRecord shipped;
+  ASSERT_EQ(programtest::ReadShippedSettings(shipped).status, optionsform::SettingsReadStatus::Ok);
+  SettingsRecord living = shipped;
+  Scenes::LivingWorld(living, 500);
+  EXPECT_TRUE(living == shipped);
+  EXPECT_EQ(shipped.Costs, living.Costs);
+  for (int k = 0; k < shipped.SpeciesCount; ++k) EXPECT_TRUE(living.Specie[k] == shipped.Specie[k]) << k;
 }
 
 }  // namespace

@@ -450,8 +450,9 @@ TEST_F(PlantingTest, AnInsertedRobotIsSetUpFromItsSpecies) {
   EXPECT_EQ(r.MemoryCells[216], 1);    // fixpos
   EXPECT_EQ(r.MemoryCells[468], 32000);  // fixang
   for (int c = 480; c <= 483; ++c) EXPECT_EQ(r.MemoryCells[c], 32000) << "tieang cell " << c;
-  // The usage counts are written after the memory was cleared: two stores into up.
-  EXPECT_EQ(r.MemoryCells[SenseCell::myup], 2);
+  // The usage counts are written after the memory was cleared: the grazer's DNA
+  // stores into up three times (walking, closing in, fleeing).
+  EXPECT_EQ(r.MemoryCells[SenseCell::myup], 3);
 
   // Its first turning step keeps the heading (to the 1/200 radian of the DNA).
   Robots::UpdateAim(slot);

@@ -37,7 +37,7 @@ RunOutcome RunIn(const fs::path& cwd, const std::string& arguments) {
 // ("cycle N: TotalBots B, TotalVegs V, TotalObjects T, shots S").
 std::string CycleAndRobots(const std::string& out) {
   const auto cycle = out.find("\ncycle ");
-  const auto objects = out.find("TotalObjects ", cycle);
+  const auto objects = out.find(" live ", cycle);
   if (cycle == std::string::npos || objects == std::string::npos) return {};
   return out.substr(cycle + 1, out.find(':', cycle) - cycle - 1) + " " +
          out.substr(objects, out.find(',', objects) - objects);

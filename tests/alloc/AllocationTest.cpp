@@ -132,8 +132,9 @@ TEST_F(AllocationTest, SteadyCyclesAllocateNothing) {
     for (bool reference : {false, true}) {
       SCOPED_TRACE(std::string(c.name) + (reference ? " reference" : " indexed"));
       Scenes::StartScene(c.settings, 99);
-      // The tables and scratch lists grow to their working sizes first.
-      Scenes::RunCycles(30, reference);
+      // The tables and scratch lists grow to their working sizes first (the shot
+      // table while the world's shooting picks up after the start).
+      Scenes::RunCycles(100, reference);
       const int before = TotalObjects;
       const long n = CountAllocations([&] { Scenes::RunCycles(20, reference); });
       EXPECT_EQ(n, 0) << "allocations in 20 steady cycles";
@@ -158,6 +159,28 @@ TEST_F(AllocationTest, FeedingTheGraphsAllocatesNothing) {
   EXPECT_EQ(n, 0) << "allocations in 5 feeds";
   EXPECT_GT(Form1::GraphWindows[1]->SeriesCount, 1);
   Form1::GraphWindows = {};
+}
+
+// A living world with births (no replanting, which reads DNA files). A birth
+// allocates the child's DNA where its slot held a shorter one. Besides, the shot
+// table, the candidates of the room test for a child and a list of the robot
+// update still grow now and then to a new largest size, also in cycles without
+// a birth, so the allocations of 100 cycles are held to twice their births.
+TEST_F(AllocationTest, ALivingWorldAllocatesLittleMoreThanItsBirths) {
+  for (bool reference : {false, true}) {
+    SCOPED_TRACE(reference ? "reference" : "indexed");
+    SettingsRecord s = Scenes::ArenaSettings(400);
+    s.MinVegs = 0;
+    Scenes::StartScene(s, 99);
+    // Past the first lives' ends, when births come as robots die (both modes give
+    // the same world).
+    Scenes::RunCycles(700, false);
+    const std::int32_t born = LiveSettings.TotalBorn;
+    const long n = CountAllocations([&] { Scenes::RunCycles(100, reference); });
+    const long births = LiveSettings.TotalBorn - born;
+    EXPECT_GT(births, 10) << "the world is busy";
+    EXPECT_LE(n, 2 * births) << "allocations in 100 cycles with " << births << " births";
+  }
 }
 
 TEST_F(AllocationTest, InterpreterAllocatesNothing) {
