@@ -4,9 +4,14 @@
 
 #include "app/gui/Form1.h"
 #include "app/gui/MDIForm1.h"
+#include "app/gui/MuriForm.h"
 #include "app/gui/ObstacleForm.h"
+#include "app/gui/TeleportForm.h"
 #include "app/gui/Services.h"
 #include "app/Forms.h"
+#include "app/MuriForm.h"
+#include "world/Robots.h"
+#include "world/TeleportForm.h"
 #include "settings/SettingsRecord.h"
 #include "world/Common.h"
 #include "world/Obstacles.h"
@@ -17,6 +22,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -158,6 +165,124 @@ TEST_F(ObjectDialogsTest, ShapesDialogActsOnTheLiveSettingsAtOnce) {
   EXPECT_FLOAT_EQ(ObstacleTable[2].Width, 16000);
   EXPECT_FLOAT_EQ(ObstacleTable[2].Height, 2400);
   EXPECT_EQ(ObstacleTable[2].Color, 0);
+}
+
+TEST_F(ObjectDialogsTest, NewTeleporterIsMadeAsTheDialogSays) {
+  auto* form = OpenFromMenu<gui::TeleportForm>("NewTeleportMenu", "TeleportForm");
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->windowTitle(), QStringLiteral("New Teleporter"));
+  auto* path = Control<QLineEdit>(form, "NetworkPath");
+  EXPECT_FALSE(path->isEnabled()) << "Intrasim is chosen";
+  Click(Control<QRadioButton>(form, "TeleportOption1"));  // Outbound
+  ASSERT_TRUE(path->isEnabled());
+  EXPECT_FALSE(Control<QLineEdit>(form, "BotsPerPoll")->isEnabled());
+  path->selectAll();
+  QTest::keyClicks(path, QStringLiteral("/tmp/out"));
+  Click(Control<QCheckBox>(form, "TeleportCorpsesCheck"));
+  Click(Control<QCheckBox>(form, "FixedCheck"));
+  auto* size = Control<QSlider>(form, "TeleporterSizeSlider");
+  QTest::keyClick(size, Qt::Key_PageUp);  // 300 -> 400
+
+  // A look at the main window and back keeps what was entered.
+  window_->activateWindow();
+  form->activateWindow();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(path->text(), QStringLiteral("/tmp/out"));
+
+  Click(Control<QPushButton>(form, "OKButton"));
+  EXPECT_FALSE(form->isVisible());
+  ASSERT_EQ(TeleporterCount, 1);
+  const TeleporterRecord& t = TeleporterTable[1];
+  EXPECT_EQ(t.Out, -1);
+  EXPECT_EQ(t.Local, 0);
+  EXPECT_EQ(t.Path, "/tmp/out");
+  EXPECT_EQ(t.TeleportCorpses, 0);
+  EXPECT_EQ(t.TeleportVeggies, -1);
+  EXPECT_EQ(t.DriftH, 0);
+  EXPECT_EQ(t.Height, 400);
+  EXPECT_EQ(t.Width, 300);
+
+  // Opened anew, it shows the defaults again, the path box keeping its text.
+  form = OpenFromMenu<gui::TeleportForm>("NewTeleportMenu", "TeleportForm");
+  EXPECT_TRUE(Control<QRadioButton>(form, "TeleportOption2")->isChecked());
+  EXPECT_EQ(size->value(), 300);
+  EXPECT_FALSE(Control<QCheckBox>(form, "FixedCheck")->isChecked());
+  EXPECT_EQ(path->text(), QStringLiteral("/tmp/out"));
+  Click(Control<QPushButton>(form, "CancelButton"));
+  EXPECT_EQ(TeleporterCount, 1);
+}
+
+TEST_F(ObjectDialogsTest, AnEleventhTeleporterGetsTheMessage) {
+  for (int k = 0; k < MaxTeleporters; ++k) Teleport::AddTeleporter(0, 0, 300, 0);
+  const auto table = TeleporterTable;
+  gui::Services::Shown.clear();
+  auto* form = OpenFromMenu<gui::TeleportForm>("NewTeleportMenu", "TeleportForm");
+  ASSERT_NE(form, nullptr);
+  Click(Control<QPushButton>(form, "OKButton"));
+  ASSERT_EQ(gui::Services::Shown.size(), 1u);
+  EXPECT_EQ(gui::Services::Shown[0].text, QStringLiteral("Could not create Teleporter."));
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_EQ(TeleporterTable, table);
+}
+
+// The arena's double click on a teleporter opens its properties; the dialog's own
+// round trip through the size slider must not change it.
+TEST_F(ObjectDialogsTest, TeleporterPropertiesWithoutEditsChangeNothing) {
+  LiveSettings.FieldWidth = 12000;
+  LiveSettings.FieldHeight = 4000;
+  const std::int16_t slot = Teleport::AddTeleporter(0, -1, 300, 0);
+  TeleporterTable[slot].Path = "out";
+  TeleporterTable[slot].PollInterval = TeleporterTable[slot].PollCountdown = 25;
+  TeleporterTable[slot].NumTeleported = 9;
+  const TeleporterRecord before = TeleporterTable[slot];
+  SelectedTeleporter = slot;
+  for (int round = 0; round < 3; ++round) {
+    auto* form = gui::TeleportForm::Open(window_.get(), 1, {});
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Teleporter Properties"));
+    EXPECT_EQ(Control<QLabel>(form, "NumTeleported")->text(), QStringLiteral("9"));
+    Click(Control<QPushButton>(form, "OKButton"));
+  }
+  TeleporterRecord expected = before;
+  expected.Width = 100;  // the dialog's own width expression
+  expected.TeleportHeterotrophs = expected.TeleportVeggies = expected.TeleportCorpses = 0;
+  expected.Local = 0;
+  EXPECT_EQ(TeleporterTable[slot].Height, 300);
+  EXPECT_EQ(TeleporterTable[slot], expected);
+}
+
+TEST_F(ObjectDialogsTest, WallToolTracesOnTheArenaAndGivesThePauseBack) {
+  gui::Form1* arena = window_->Arena();
+  arena->resize(160, 120);  // 100 twips a pixel
+  Form1::ScaleWidth = 16000;
+  Form1::ScaleHeight = 12000;
+  Form1::ScaleLeft = Form1::ScaleTop = 0;
+  for (const bool running : {true, false}) {
+    physicstest::ClearRobots();
+    Form1::Active = running;
+    auto* tool = OpenFromMenu<gui::MuriForm>("wall", "MuriForm");
+    ASSERT_NE(tool, nullptr);
+    EXPECT_EQ(tool->windowTitle(), QStringLiteral("Walls"));
+    EXPECT_FALSE(Form1::Active);
+    auto* draw = Control<QPushButton>(tool, "Command1");
+    EXPECT_EQ(draw->text(), QStringLiteral("Draw path for wall"));
+    Click(draw);
+    EXPECT_EQ(MuriForm::stat, 1);
+    QTest::mouseClick(arena, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseClick(arena, Qt::LeftButton, {}, QPoint(20, 10));
+    ASSERT_EQ(MuriForm::Path().size(), 2u);
+    Click(draw);
+    EXPECT_EQ(MuriForm::stat, 0);
+    QTest::mouseClick(arena, Qt::LeftButton, {}, QPoint(40, 40));
+    EXPECT_EQ(MuriForm::Path().size(), 2u) << "an idle tool takes no points";
+
+    Click(Control<QPushButton>(tool, "Command2"));
+    // 1000 twips: ten blocks, the last on the second point.
+    ASSERT_EQ(HighestRobotSlot, 10);
+    EXPECT_EQ(RobotTable[10].Pos, Common::VecMake(2000, 1000));
+    EXPECT_EQ(RobotTable[1].Wall, -1);
+    tool->close();
+    EXPECT_EQ(Form1::Active, running);
+  }
 }
 
 }  // namespace
