@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace gui {
 
 namespace {
@@ -50,7 +52,12 @@ MuriForm::~MuriForm() {
 
 MuriForm* MuriForm::Open(QWidget* owner, Form1* arena, Runner run) {
   auto* form = owner->findChild<MuriForm*>(QStringLiteral("MuriForm"), Qt::FindDirectChildrenOnly);
-  if (!form) form = new MuriForm(owner, arena, std::move(run));
+  if (!form) {
+    form = new MuriForm(owner, arena, std::move(run));
+    // Near the top right of the main window, off the middle of the arena.
+    form->adjustSize();
+    form->move(owner->mapToGlobal(QPoint(std::max(0, owner->width() - form->width() - 40), 90)));
+  }
   if (!form->isVisible()) form->Form_Load();
   form->show();
   form->raise();
