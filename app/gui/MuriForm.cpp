@@ -40,7 +40,11 @@ MuriForm::MuriForm(QWidget* owner, Form1* arena, Runner run)
   layout->addWidget(label);
   layout->addWidget(command1_);
   layout->addWidget(command2);
-  setMinimumWidth(260);
+  LocalizeForm(this);
+  // Wide enough for the buttons, and as tall as the wrapped hint needs.
+  constexpr int Width = 300;
+  setMinimumWidth(Width);
+  resize(Width, std::max(heightForWidth(Width), sizeHint().height()));
   connect(command1_, &QPushButton::clicked, this, &MuriForm::Command1_Click);
   connect(command2, &QPushButton::clicked, this, &MuriForm::Command2_Click);
   if (arena_) arena_->installEventFilter(this);
@@ -55,7 +59,6 @@ MuriForm* MuriForm::Open(QWidget* owner, Form1* arena, Runner run) {
   if (!form) {
     form = new MuriForm(owner, arena, std::move(run));
     // Near the top right of the main window, off the middle of the arena.
-    form->adjustSize();
     form->move(owner->mapToGlobal(QPoint(std::max(0, owner->width() - form->width() - 40), 90)));
   }
   if (!form->isVisible()) form->Form_Load();
