@@ -94,6 +94,10 @@ void MuriForm::Command2_Click() {
   auto build = [] { ::MuriForm::Command2_Click(::MuriForm::PlaceWallBlock); };
   if (run_) run_(build);
   else build();
+  // The path stays, and so do its lines over the new blocks.
+  const auto& path = ::MuriForm::Path();
+  for (std::size_t k = 1; arena_ && k < path.size(); ++k)
+    arena_->ArenaLine(path[k - 1].x, path[k - 1].y, path[k].x, path[k].y, White);
 }
 
 void MuriForm::storepoints(double x, double y) {
