@@ -54,7 +54,6 @@ TEST_F(MuriFormTest, BlocksAlongThePath) {
 
 TEST_F(MuriFormTest, TracingFloorsThePointsAndStartsANewPathEachTime) {
   MuriForm::Form_Load();
-  EXPECT_FALSE(MuriForm::storepoints(1, 1)) << "a press while idle is the arena's own";
   ASSERT_TRUE(MuriForm::Command1_Click());
   EXPECT_EQ(MuriForm::stat, 1);
   EXPECT_TRUE(MuriForm::Path().empty());

@@ -54,8 +54,12 @@ MuriForm::~MuriForm() {
   if (loaded_) ::MuriForm::Form_Unload();
 }
 
+MuriForm* MuriForm::Existing(QWidget* owner) {
+  return owner->findChild<MuriForm*>(QStringLiteral("MuriForm"), Qt::FindDirectChildrenOnly);
+}
+
 MuriForm* MuriForm::Open(QWidget* owner, Form1* arena, Runner run) {
-  auto* form = owner->findChild<MuriForm*>(QStringLiteral("MuriForm"), Qt::FindDirectChildrenOnly);
+  auto* form = Existing(owner);
   if (!form) {
     form = new MuriForm(owner, arena, std::move(run));
     // Near the top right of the main window, off the middle of the arena.
@@ -101,6 +105,7 @@ void MuriForm::Command2_Click() {
 }
 
 void MuriForm::storepoints(double x, double y) {
+  if (::MuriForm::stat != 1) return;
   const auto& path = ::MuriForm::Path();
   if (!::MuriForm::storepoints(static_cast<float>(x), static_cast<float>(y)) || !arena_) return;
   const ::MuriForm::Point a = path[path.size() - 2], b = path.back();

@@ -24,6 +24,12 @@ class MuriForm : public QWidget {
 
   // Opens the tool of `owner` (made on first use) over `arena`.
   static MuriForm* Open(QWidget* owner, Form1* arena, Runner run);
+  // The tool of `owner`, nullptr when it was never opened.
+  static MuriForm* Existing(QWidget* owner);
+
+  // A press on the arena at (x, y), in twips, while the tool traces: the point
+  // joins the path and the line to it is drawn.
+  void storepoints(double x, double y);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -33,7 +39,6 @@ class MuriForm : public QWidget {
   void Form_Load();
   void Command1_Click();
   void Command2_Click();
-  void storepoints(double x, double y);
 
   Form1* arena_;
   Runner run_;
