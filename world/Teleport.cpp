@@ -513,6 +513,14 @@ void TableReplaced() {
   Host::Get().EnableDeleteTeleporterMenu(false);
 }
 
+std::uint32_t IdentityOf(int slot) {
+  if (slot < 1 || slot > Count() || !TeleporterTable[slot].Exist) return 0;
+  TagUntagged();
+  return Tags[slot];
+}
+
+int SlotOfIdentity(std::uint32_t identity) { return identity == 0 ? 0 : SlotOf(identity); }
+
 void StepTeleporters() {
   for (int t = 1; t <= Count(); ++t) {
     if (LiveSettings.TotalCycles < 0) continue;

@@ -85,6 +85,10 @@ void RemoveTeleporter(std::int16_t slot);
 void RemoveAllTeleporters();
 // After TeleporterTable was replaced as a whole (a simulation file): no selection.
 void TableReplaced();
+// An identity of the teleporter in `slot` that follows it when earlier ones are
+// removed (0 for an empty slot), and the slot that now holds it (0 when it is gone).
+std::uint32_t IdentityOf(int slot);
+int SlotOfIdentity(std::uint32_t identity);
 
 // Drift and motion of every teleporter (from the first cycle on), then the polls.
 void StepTeleporters();

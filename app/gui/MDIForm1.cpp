@@ -3,7 +3,10 @@
 #include "app/gui/Contest_Form.h"
 #include "app/gui/Form1.h"
 #include "app/gui/InfoForm.h"
+#include "app/gui/MuriForm.h"
+#include "app/gui/ObstacleForm.h"
 #include "app/gui/Services.h"
+#include "app/gui/TeleportForm.h"
 #include "app/gui/ToolIcons.h"
 #include "app/gui/TrayIcon.h"
 #include "app/gui/localizzazione.h"
@@ -168,6 +171,16 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
   resize(15810 / 15, 7140 / 15);
   optionsform::Install(this, [this](std::function<void()> c) { Command(std::move(c)); });
   WireSettingsDialog();
+  // A change of the world from a tool window: after the running pass, then drawn.
+  const auto redrawn = [this](std::function<void()> f) {
+    Command([this, f] {
+      f();
+      arena_->Redraw();
+    });
+  };
+  Wire(QStringLiteral("shapes"), [this, redrawn] { ObstacleForm::Open(this, redrawn); });
+  Wire(QStringLiteral("NewTeleportMenu"), [this, redrawn] { TeleportForm::Open(this, 0, redrawn); });
+  Wire(QStringLiteral("wall"), [this, redrawn] { MuriForm::Open(this, arena_, redrawn); });
 }
 
 void MDIForm1::WireToolWindows() {
@@ -422,6 +435,7 @@ void MDIForm1::BuildMenus() {
        changing([] { Teleport::RemoveAllTeleporters(); }));
   QMenu* shapes = objects->addMenu(QStringLiteral("Shapes"));
   Item(shapes, "shapes", "New Shape...");
+  Item(shapes, "wall", "Walls...");
   Item(shapes, "AddTenObstacles", "Add Ten Random Shapes", none, changing([] {
          std::int16_t n = 10;
          Obstacles::AddRandomShapes(n);
