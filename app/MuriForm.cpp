@@ -77,24 +77,5 @@ void Command2_Click(const std::function<void(std::int32_t x, std::int32_t y)>& p
   for (const Point& p : BuildWall(Points)) place(p.x, p.y);
 }
 
-void PlaceWallBlock(std::int32_t x, std::int32_t y) {
-  const std::int16_t slot = Robots::FirstFreeRobotSlot();
-  if (slot == 0) return;
-  RobotRecord& r = RobotTable[slot];
-  r.FName = "Wall";
-  r.Exist = -1;
-  r.Wall = -1;
-  r.Fixed = -1;
-  r.Pos = Common::VecMake(x, y);
-  r.Nrg = 1;
-  r.Color = 0xFFFFFF;
-  r.CondCount = 0;
-  r.MemoryCells.fill(0);
-  r.Dna.assign(12, DnaElement{});
-  for (int k = 1; k <= 10; ++k) r.Dna[k] = DnaElement{DnaElementType::Bit, 4};
-  r.Dna[11] = DnaElement{DnaElementType::End, 1};
-  r.DnaUsageCounts.fill(0);
-  r.Skin.fill(0);
-}
 
 }  // namespace MuriForm

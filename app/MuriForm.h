@@ -49,8 +49,4 @@ std::vector<Point> BuildWall(const std::vector<Point>& path);
 // the old ones when pressed twice), through `place`.
 void Command2_Click(const std::function<void(std::int32_t x, std::int32_t y)>& place);
 
-// A wall block at (x, y): white, fixed, named "Wall", 1 energy, a DNA of ten bit
-// commands 4; nothing when the robot table is full.
-void PlaceWallBlock(std::int32_t x, std::int32_t y);
-
 }  // namespace MuriForm

@@ -93,21 +93,4 @@ TEST_F(MuriFormTest, TheToolPausesAndGivesBackTheStateItFound) {
   MuriForm::Form_Unload();
   EXPECT_FALSE(Form1::Active);
 }
-
-TEST_F(MuriFormTest, AWallBlockIsAFixedWhiteRobot) {
-  MuriForm::PlaceWallBlock(500, 600);
-  ASSERT_EQ(HighestRobotSlot, 1);
-  const RobotRecord& r = RobotTable[1];
-  EXPECT_EQ(r.Exist, -1);
-  EXPECT_EQ(r.Wall, -1);
-  EXPECT_EQ(r.Fixed, -1);
-  EXPECT_EQ(r.FName, "Wall");
-  EXPECT_EQ(r.Pos, Common::VecMake(500, 600));
-  EXPECT_EQ(r.Nrg, 1);
-  EXPECT_EQ(r.Color, 0xFFFFFF);
-  ASSERT_EQ(r.Dna.size(), 12u);
-  for (int k = 1; k <= 10; ++k) EXPECT_EQ(r.Dna[k].Type, DnaElementType::Bit);
-  EXPECT_EQ(r.Dna[11].Type, DnaElementType::End);
-}
-
 }  // namespace

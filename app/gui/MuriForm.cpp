@@ -1,6 +1,7 @@
 #include "app/gui/MuriForm.h"
 
 #include "app/Forms.h"
+#include "app/Genealogy.h"
 #include "app/MuriForm.h"
 #include "app/gui/Form1.h"
 #include "app/gui/localizzazione.h"
@@ -47,7 +48,6 @@ MuriForm::MuriForm(QWidget* owner, Form1* arena, Runner run)
   resize(Width, std::max(heightForWidth(Width), sizeHint().height()));
   connect(command1_, &QPushButton::clicked, this, &MuriForm::Command1_Click);
   connect(command2, &QPushButton::clicked, this, &MuriForm::Command2_Click);
-  if (arena_) arena_->installEventFilter(this);
 }
 
 MuriForm::~MuriForm() {
@@ -95,7 +95,7 @@ void MuriForm::Command1_Click() {
 }
 
 void MuriForm::Command2_Click() {
-  auto build = [] { ::MuriForm::Command2_Click(::MuriForm::PlaceWallBlock); };
+  auto build = [] { ::MuriForm::Command2_Click(::Form1::CreaMuro); };
   if (run_) run_(build);
   else build();
   // The path stays, and so do its lines over the new blocks.
@@ -110,19 +110,6 @@ void MuriForm::storepoints(double x, double y) {
   if (!::MuriForm::storepoints(static_cast<float>(x), static_cast<float>(y)) || !arena_) return;
   const ::MuriForm::Point a = path[path.size() - 2], b = path.back();
   arena_->ArenaLine(a.x, a.y, b.x, b.y, White);
-}
-
-bool MuriForm::eventFilter(QObject* watched, QEvent* event) {
-  // While tracing, a press on the arena (the second press of a double click comes
-  // as the double click) adds a point; the arena handles the press as well.
-  if (watched == arena_ && ::MuriForm::stat == 1 &&
-      (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
-    const QPointF p = static_cast<QMouseEvent*>(event)->position();
-    const double w = std::max(1, arena_->width()), h = std::max(1, arena_->height());
-    storepoints(::Form1::ScaleLeft + p.x() * ::Form1::ScaleWidth / w,
-                ::Form1::ScaleTop + p.y() * ::Form1::ScaleHeight / h);
-  }
-  return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace gui

@@ -4,7 +4,10 @@
 #include "app/gui/Form1.h"
 #include "app/gui/MDIForm1.h"
 #include "app/MDIForm1Commands.h"
+#include "app/gui/MuriForm.h"
+#include "app/gui/TeleportForm.h"
 #include "app/gui/TrayIcon.h"
+#include "app/MuriForm.h"
 #include "app/localizzazione.h"
 #include "net/F1Mode.h"
 #include "net/gui/LeagueForm.h"
@@ -188,6 +191,22 @@ bool Services::ChooseColor(int& color) {
 }
 
 void Services::EndStealthMode() { window_->show(); }
+
+void Services::EditTeleporter() {
+  MDIForm1* w = window_;
+  TeleportForm::Open(w, 1, [w](std::function<void()> f) {
+    w->Command([w, f] {
+      f();
+      if (w->Arena()) w->Arena()->Redraw();
+    });
+  });
+}
+
+bool Services::WallToolTracing() { return ::MuriForm::stat == 1; }
+
+void Services::WallToolPoint(float x, float y) {
+  if (MuriForm* tool = MuriForm::Existing(window_)) tool->storepoints(x, y);
+}
 
 void Services::HideDataWindow() {
   if (window_->Tools()) window_->Tools()->NoRobotHit();

@@ -83,6 +83,9 @@ class Services : public Host::Services {
 
   bool HasConsole(int slot) override;
   void HideDataWindow() override;
+  void EditTeleporter() override;
+  bool WallToolTracing() override;
+  void WallToolPoint(float x, float y) override;
   void ShowDataWindow(int slot) override;
   void GeneActivationsNoFocus() override;
   void ConsoleLine(int slot, const std::string& text) override;
