@@ -200,7 +200,7 @@ TEST_F(MainWindowTest, EveryMenuItemWithItsCaptionAndShortcut) {
       {"DisplayResourceGuages", "Display Resource Guages", none, false},
       {"robinf", "Show robot info", QKeySequence(Qt::CTRL | Qt::Key_R), true},
       {"par", "Show family ties", QKeySequence(Qt::CTRL | Qt::Key_T), true},
-      {"mutrat", "Mutation rates", QKeySequence(Qt::CTRL | Qt::Key_M), true},
+      {"mutrat", "Mutation rates", QKeySequence(Qt::CTRL | Qt::Key_M), false},
       {"col", "Change color", QKeySequence(Qt::CTRL | Qt::Key_C), true},
       {"cons", "Open console", QKeySequence(Qt::CTRL | Qt::Key_Y), true},
       {"genact", "View genes activations", QKeySequence(Qt::CTRL | Qt::Key_Z), true},
