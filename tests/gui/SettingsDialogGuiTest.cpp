@@ -57,6 +57,15 @@ namespace fs = std::filesystem;
 
 std::string FileText(const fs::path& p) { return TempProgramFolder::Read(p); }
 
+// The first showing of a new window is activated by the platform a moment later.
+void WaitActive(QWidget* w) {
+  for (int k = 0; k < 200 && !w->isActiveWindow(); ++k) {
+    w->activateWindow();
+    QTest::qWait(10);
+  }
+  EXPECT_TRUE(w->isActiveWindow());
+}
+
 class SettingsDialogGuiTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -122,12 +131,7 @@ class SettingsDialogGuiTest : public ::testing::Test {
       gui::optionsform* d = gui::optionsform::Existing();
       ASSERT_NE(d, nullptr);
       EXPECT_TRUE(d->isVisible());
-      // The first showing of a new window is activated by the platform a moment later.
-      for (int k = 0; k < 200 && !d->isActiveWindow(); ++k) {
-        d->activateWindow();
-        QTest::qWait(10);
-      }
-      EXPECT_TRUE(d->isActiveWindow());
+      WaitActive(d);
       ran = true;
       body(*d);
       if (d->isVisible()) Click(*d, "Cancel");
@@ -468,11 +472,7 @@ void WithSubDialog(QAbstractButton* opener, const char* okButton, const std::fun
   QTimer::singleShot(0, [&] {
     auto* d = qobject_cast<Dialog*>(QApplication::activeModalWidget());
     ASSERT_NE(d, nullptr);
-    for (int k = 0; k < 200 && !d->isActiveWindow(); ++k) {
-      d->activateWindow();
-      QTest::qWait(10);
-    }
-    EXPECT_TRUE(d->isActiveWindow());
+    WaitActive(d);
     ran = true;
     body(*d);
     if (d->isVisible()) QTest::mouseClick(d->template findChild<QPushButton*>(QString::fromLatin1(okButton)), Qt::LeftButton);
