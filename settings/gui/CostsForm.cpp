@@ -141,6 +141,7 @@ CostsForm::CostsForm(QWidget* parent) : QDialog(parent) {
   a->addWidget(linearAgeCostCheck_, 4, 0);
   a->addWidget(costs_[33], 4, 1);
   a->addWidget(slopeUnit_, 4, 2);
+  a->setRowStretch(5, 1);
   layout->addWidget(aging, 1, 0);
 
   auto* overrides = new QGroupBox(QStringLiteral("Cost Overrides"), this);

@@ -29,8 +29,9 @@ namespace MP = ::MutationsProbability;
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 double Value(const QLineEdit* box) { return Numbers::Val(box->text().toStdString()); }
 
-// Twips to pixels, the dialog's own layout unit.
-QRect At(int x, int y, int w, int h) { return QRect(x / 15, y / 15, w / 15, h / 15); }
+// The dialog's layout in twips, drawn a quarter larger than 15 twips a pixel so
+// that the captions fit the toolkit's font.
+QRect At(int x, int y, int w, int h) { return QRect(x / 12, y / 12, w / 12, h / 12); }
 
 // A box written by a handler: its change runs only when the text is new, which is
 // what ends the cascade between the mean, the deviation and the bounds.
@@ -82,7 +83,7 @@ MutationsProbability::MutationsProbability(MutablesRecord& record, QWidget* pare
   setObjectName(QStringLiteral("MutationsProbability"));
   setWindowTitle(QStringLiteral("Mutation Probabilities"));
   setModal(true);
-  setFixedSize(9165 / 15, 8490 / 15 - 30);
+  setFixedSize(9165 / 12, 8490 / 12);
 
   auto* types = new QGroupBox(QStringLiteral("Mutation Types"), this);
   types->setGeometry(At(120, 120, 3135, 4335));
@@ -120,7 +121,10 @@ MutationsProbability::MutationsProbability(MutablesRecord& record, QWidget* pare
   // The caption's run of X's is where the box sits: the caption is split around it.
   label3_ = new QLabel(this);
   label3_->setObjectName(QStringLiteral("Label3"));
-  label3_->setGeometry(At(5700, 1215, 3435, 285));
+  label3_->setGeometry(At(5520, 1215, 1080, 285));
+  label3_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  rateUnit_ = new QLabel(this);
+  rateUnit_->setGeometry(At(7440, 1215, 1700, 285));
   probs_ = new QLineEdit(this);
   probs_->setObjectName(QStringLiteral("Probs0"));
   probs_->setAlignment(Qt::AlignRight);
@@ -173,30 +177,31 @@ MutationsProbability::MutationsProbability(MutablesRecord& record, QWidget* pare
 
   auto* sums = new QLabel(QStringLiteral("Mutation Sumations:"), this);
   sums->setGeometry(At(660, 6240, 2400, 285));
-  auto* sumsLine = new QLabel(QStringLiteral("1 chance in  "), this);
-  sumsLine->setGeometry(At(420, 6630, 900, 285));
+  auto* sumsLine = new QLabel(QStringLiteral("1 chance in"), this);
+  sumsLine->setGeometry(At(120, 6630, 1140, 285));
+  sumsLine->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   summation_ = new QLineEdit(this);
   summation_->setObjectName(QStringLiteral("Probs1"));
   summation_->setReadOnly(true);
   summation_->setGeometry(At(1320, 6600, 855, 285).adjusted(0, 0, 0, 4));
   auto* perBp = new QLabel(QStringLiteral(".  per bp"), this);
-  perBp->setGeometry(At(2200, 6630, 1200, 285));
+  perBp->setGeometry(At(2220, 6630, 1200, 285));
 
   enableAll_ = new QPushButton(QStringLiteral("All Disabled"), this);
   enableAll_->setObjectName(QStringLiteral("EnableAllCheck"));
   enableAll_->setCheckable(true);
-  enableAll_->setGeometry(At(180, 7680, 1455, 495));
+  enableAll_->setGeometry(At(180, 7920, 1455, 495));
   connect(enableAll_, &QPushButton::toggled, this, [this](bool pressed) {
     MP::EnableAllCheck_Click(m_, pressed);
     enableAll_->setText(QString::fromLatin1(MP::EnableAllCaption(pressed)));
   });
   auto* exitButton = new QPushButton(QStringLiteral("Exit"), this);
   exitButton->setObjectName(QStringLiteral("Command1_1"));
-  exitButton->setGeometry(At(1860, 7680, 1455, 495));
+  exitButton->setGeometry(At(1860, 7920, 1455, 495));
   connect(exitButton, &QPushButton::clicked, this, &QDialog::accept);
   auto* defaults = new QPushButton(QStringLiteral("Default Rates"), this);
   defaults->setObjectName(QStringLiteral("Command1_0"));
-  defaults->setGeometry(At(3600, 7680, 1455, 495));
+  defaults->setGeometry(At(3600, 7920, 1455, 495));
   connect(defaults, &QPushButton::clicked, this, [this] { summation_->setText(Q(MP::DefaultRates_Click(m_))); });
 
   // The load: every page once, ending on Point.
@@ -238,10 +243,10 @@ void MutationsProbability::SelectType(int type) {
   }
   text2_->setPlainText(Q(page.description));
   custGauss_->setTitle(QString::fromLatin1(page.frameCaption));
-  QString caption = QString::fromLatin1(page.rateCaption);
-  // The box covers the X's; the label shows the words around it.
-  caption.replace(QStringLiteral("XXXXXXX"), QStringLiteral("               "));
-  label3_->setText(caption);
+  const QString caption = QString::fromLatin1(page.rateCaption);
+  const int x = static_cast<int>(caption.indexOf(QStringLiteral("XXXXXXX")));
+  label3_->setText(caption.left(x).trimmed());
+  rateUnit_->setText(caption.mid(x + 7).trimmed());
   const float mean = m_.Mean[static_cast<std::size_t>(type)];
   const float sd = m_.StdDev[static_cast<std::size_t>(type)];
   {

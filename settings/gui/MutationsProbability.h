@@ -50,6 +50,7 @@ class MutationsProbability : public QDialog {
   QTextEdit* text2_ = nullptr;
   QPushButton* mutTypeEnabled_ = nullptr;
   QLabel* label3_ = nullptr;
+  QLabel* rateUnit_ = nullptr;
   QLineEdit* probs_ = nullptr;
   QGroupBox* custGauss_ = nullptr;
   QLineEdit* lower_ = nullptr;
