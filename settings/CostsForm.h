@@ -27,8 +27,9 @@ struct Load {
 
 // The dialog's load. Both age-cost checks stored on become both off; the edit copy
 // takes the running multiplier, which the box shows without storing it anywhere
-// else, so a multiplier parked while costs are suspended stays parked. The
-// sensitivity is brought into the slider's range 1..1000.
+// else, so a multiplier parked while costs are suspended stays parked. The slider
+// shows a stored sensitivity outside 1..1000 at its nearest end; the slot keeps the
+// stored value until the slider moves.
 Load FormLoad();
 
 void Costs_Change(int box, const std::string& text);

@@ -83,6 +83,8 @@ class GeneralPage : public OptionsPage {
     SetText(lightText_, v.LightText);
     lightUpDn_->SetPosition(static_cast<int>(Numbers::Val(v.LightText)));
     SetText(gradient_, v.Gradient);
+    // The spinner is not tied to its box: it steps from the shown gradient.
+    gradientUpDn_->SetPosition(static_cast<int>(Numbers::RoundClamp(Numbers::Val(v.Gradient) * 5, 1, 1000)));
     SetText(userSeedText_, v.UserSeedText);
     SetText(frequencyText_, v.FrequencyText);
     SetText(maxNRGText_, v.MaxNRGText);
@@ -180,7 +182,8 @@ class GeneralPage : public OptionsPage {
   }
 
   void DrawLightStrata() {
-    // The cursor stays where it was, so typing on after the reset goes on at the end.
+    // The box never reads as 0: emptied, it shows "1" at once, and what is typed on
+    // goes after it.
     if (::optionsform::ScalingFactorIsZero(S(energyScalingFactor_->text()))) SetText(energyScalingFactor_, "1");
     light_->SetBrightness(::optionsform::LightStrata(TmpOtps.LightIntensity, TmpOtps.Gradient,
                                                      Numbers::Val(S(energyScalingFactor_->text())),
