@@ -10,6 +10,7 @@
 #include "app/gui/ToolIcons.h"
 #include "app/gui/TrayIcon.h"
 #include "app/gui/localizzazione.h"
+#include "settings/gui/MutationsProbability.h"
 #include "settings/gui/optionsform.h"
 #include "dna/DNAExecution.h"
 #include "net/gui/InternetWindows.h"
@@ -21,6 +22,7 @@
 #include "tools/gui/frmAbout.h"
 #include "tools/gui/ToolWindows.h"
 #include "settings/SettingsRecord.h"
+#include "settings/SpeciesTable.h"
 #include "settings/optionsform.h"
 #include "storage/Database.h"
 #include "storage/stringops.h"
@@ -231,6 +233,10 @@ void MDIForm1::WireSettingsDialog() {
     const int tab = e.tab;
     Wire(QString::fromLatin1(e.name), [tab] { optionsform::Get()->OpenFromMenu(tab); });
   }
+  // The selected robot's rates, edited in the scratch species slot.
+  Wire(QStringLiteral("mutrat"), [this] {
+    Command([this] { ::MDIForm1::robmutchange(::optionsform::CurrSpec, [this] { MutationsProbability::ShowFor(this); }); });
+  });
 }
 
 MDIForm1::~MDIForm1() { optionsform::Uninstall(); }

@@ -3,7 +3,9 @@
 #include "settings/gui/OptionsPage.h"
 
 #include "settings/SettingsRecord.h"
+#include "settings/gui/MutationsProbability.h"
 #include "settings/gui/SpeciesTab.h"
+#include "settings/gui/optionsform.h"
 
 #include <QVBoxLayout>
 
@@ -13,10 +15,14 @@ namespace {
 
 class SpeciesPage : public OptionsPage {
  public:
-  explicit SpeciesPage(QWidget* parent) : OptionsPage(parent) {
+  SpeciesPage(optionsform& dialog, QWidget* parent) : OptionsPage(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(species_ = new SpeciesTab(TmpOtps, this));
+    connect(species_, &SpeciesTab::MutationRatesRequested, this, [this, &dialog] {
+      MutationsProbability::ShowFor(this);
+      dialog.Activate();
+    });
     // The dialog's load: the list and the species' comments from their DNA files.
     species_->datatolist();
   }
@@ -38,8 +44,8 @@ class SpeciesPage : public OptionsPage {
 
 }  // namespace
 
-OptionsPage* MakeSpeciesPage(optionsform&, QWidget* parent) {
-  auto* page = new SpeciesPage(parent);
+OptionsPage* MakeSpeciesPage(optionsform& dialog, QWidget* parent) {
+  auto* page = new SpeciesPage(dialog, parent);
   page->setObjectName(QStringLiteral("SpeciesPage"));
   return page;
 }

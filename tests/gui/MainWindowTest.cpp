@@ -9,16 +9,19 @@
 #include "tools/gui/DNA_Help.h"
 #include "tools/gui/MagLens.h"
 #include "tools/gui/frmAbout.h"
+#include "settings/gui/MutationsProbability.h"
 #include "settings/gui/optionsform.h"
 #include "tools/gui/GraphWindows.h"
 #include "tools/gui/grafico.h"
 #include "net/F1Mode.h"
 #include "settings/SettingsRecord.h"
+#include "settings/SpeciesTable.h"
 #include "storage/HDRoutines.h"
 #include "storage/SettingsFile.h"
 #include "app/Form1.h"
 #include "app/Forms.h"
 #include "app/Genealogy.h"
+#include "app/MDIForm1Commands.h"
 #include "world/Robots.h"
 #include "world/Teleport.h"
 
@@ -41,6 +44,7 @@
 #include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -208,7 +212,7 @@ TEST_F(MainWindowTest, EveryMenuItemWithItsCaptionAndShortcut) {
       {"DisplayResourceGuages", "Display Resource Guages", none, false},
       {"robinf", "Show robot info", QKeySequence(Qt::CTRL | Qt::Key_R), false},
       {"par", "Show family ties", QKeySequence(Qt::CTRL | Qt::Key_T), false},
-      {"mutrat", "Mutation rates", QKeySequence(Qt::CTRL | Qt::Key_M), true},
+      {"mutrat", "Mutation rates", QKeySequence(Qt::CTRL | Qt::Key_M), false},
       {"col", "Change color", QKeySequence(Qt::CTRL | Qt::Key_C), false},
       {"cons", "Open console", QKeySequence(Qt::CTRL | Qt::Key_Y), false},
       {"genact", "View genes activations", QKeySequence(Qt::CTRL | Qt::Key_Z), false},
@@ -283,7 +287,7 @@ TEST_F(MainWindowTest, AStandInIsWiredInOneLine) {
   window_->EnableRobotsMenu();
   Key(Qt::Key_R, Qt::ControlModifier);
   EXPECT_EQ(shown, 1);
-  EXPECT_FALSE(Action("mutrat")->isEnabled()) << "the other stand-ins stay disabled";
+  EXPECT_FALSE(Action("AdHocInternet")->isEnabled()) << "an entry with no command of its own stays disabled";
   EXPECT_FALSE(window_->Wire(QStringLiteral("nosuchitem"), [] {}));
 }
 
@@ -478,6 +482,32 @@ TEST_F(MainWindowTest, RobotCommandsNeedALiveFocusedRobot) {
   Key(Qt::Key_K, Qt::ControlModifier);
   EXPECT_EQ(RobotTable[2].Exist, 0);
   EXPECT_EQ(LiveRobots(), robots - 2);
+}
+
+TEST_F(MainWindowTest, MutationRatesOfTheFocusedRobotFromTheRobotsMenu) {
+  StartPaused();
+  window_->EnableRobotsMenu();
+  FocusedRobot = 2;
+  ASSERT_NE(RobotTable[2].Exist, 0);
+  NeoMutations::SetDefaultMutationRates(RobotTable[2].Mutables);
+  const SpeciesRecord scratch = TmpOtps.Specie[MDIForm1::ScratchSpeciesSlot];
+  bool ran = false;
+  QTimer::singleShot(0, [&] {
+    auto* d = qobject_cast<gui::MutationsProbability*>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    ran = true;
+    EXPECT_EQ(optionsform::CurrSpec, MDIForm1::ScratchSpeciesSlot);
+    auto* rate = d->findChild<QLineEdit*>(QStringLiteral("Probs0"));
+    rate->setFocus();
+    QTest::keyClick(rate, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(rate, QStringLiteral("700"));
+    QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("Command1_1")), Qt::LeftButton);  // "Exit"
+  });
+  Key(Qt::Key_M, Qt::ControlModifier);
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(RobotTable[2].Mutables.Rate[MutationType::Point], 700.0f);
+  EXPECT_TRUE(TmpOtps.Specie[MDIForm1::ScratchSpeciesSlot] == scratch);
+  EXPECT_EQ(optionsform::CurrSpec, -1);
 }
 
 // Services that run a user's action from inside a pass, as a click handled at one

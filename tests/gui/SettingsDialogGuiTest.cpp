@@ -14,6 +14,10 @@
 #include "settings/Scripts.h"
 #include "settings/SettingsRecord.h"
 #include "settings/gui/UpDown.h"
+#include "settings/gui/CostsForm.h"
+#include "settings/gui/EnergyForm.h"
+#include "settings/gui/MutationsProbability.h"
+#include "settings/gui/PhysicsOptions.h"
 #include "settings/gui/optionsform.h"
 #include "storage/SettingsFile.h"
 #include "world/Robots.h"
@@ -32,6 +36,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -51,6 +56,15 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string FileText(const fs::path& p) { return TempProgramFolder::Read(p); }
+
+// The first showing of a new window is activated by the platform a moment later.
+void WaitActive(QWidget* w) {
+  for (int k = 0; k < 200 && !w->isActiveWindow(); ++k) {
+    w->activateWindow();
+    QTest::qWait(10);
+  }
+  EXPECT_TRUE(w->isActiveWindow());
+}
 
 class SettingsDialogGuiTest : public ::testing::Test {
  protected:
@@ -117,12 +131,7 @@ class SettingsDialogGuiTest : public ::testing::Test {
       gui::optionsform* d = gui::optionsform::Existing();
       ASSERT_NE(d, nullptr);
       EXPECT_TRUE(d->isVisible());
-      // The first showing of a new window is activated by the platform a moment later.
-      for (int k = 0; k < 200 && !d->isActiveWindow(); ++k) {
-        d->activateWindow();
-        QTest::qWait(10);
-      }
-      EXPECT_TRUE(d->isActiveWindow());
+      WaitActive(d);
       ran = true;
       body(*d);
       if (d->isVisible()) Click(*d, "Cancel");
@@ -453,6 +462,266 @@ TEST_F(SettingsDialogGuiTest, ScriptsAreComposedInTheBoxesAndDeletedFromTheList)
     EXPECT_EQ(list->count(), 0);
   });
   EXPECT_EQ(ScriptTable[1].Number, 0);
+}
+
+// A modal sub-dialog that a click opens: `body` runs on it, then it is closed
+// with its "Okay" / "OK" / "Exit" unless the body did.
+template <class Dialog>
+void WithSubDialog(QAbstractButton* opener, const char* okButton, const std::function<void(Dialog&)>& body) {
+  bool ran = false;
+  QTimer::singleShot(0, [&] {
+    auto* d = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    WaitActive(d);
+    ran = true;
+    body(*d);
+    if (d->isVisible()) QTest::mouseClick(d->template findChild<QPushButton*>(QString::fromLatin1(okButton)), Qt::LeftButton);
+  });
+  QTest::mouseClick(opener, Qt::LeftButton);
+  EXPECT_TRUE(ran);
+}
+
+template <class W = QWidget>
+W* In(QWidget& d, const char* name) {
+  W* w = d.findChild<W*>(QString::fromLatin1(name));
+  EXPECT_NE(w, nullptr) << name;
+  return w;
+}
+
+// Selects the box's text and types over it (the first key replaces it).
+void TypeInto(QLineEdit* box, const QString& text) {
+  box->setFocus();
+  QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(box, text);
+}
+
+TEST_F(SettingsDialogGuiTest, GeneralTabAndEnergyDialogEditTheCopyAndChangeAppliesIt) {
+  TmpOtps.FieldSize = 2;
+  TmpOtps.DayNight = -1;
+  TmpOtps.Daytime = 0;
+  TmpOtps.DayNightLength = 1000;
+  TmpOtps.PondMode = -1;
+  TmpOtps.Toroidal = TmpOtps.TopDownWrap = TmpOtps.RightLeftWrap = 0;
+  WithDialog(Action("fisica"), [&](gui::optionsform& d) {
+    EXPECT_EQ(d.Tabs()->currentIndex(), 1);
+    EXPECT_EQ(Control<QSlider>(d, "FieldSizeSlide")->value(), 2);
+    QSlider* size = Control<QSlider>(d, "FieldSizeSlide");
+    size->setFocus();
+    QTest::keyClick(size, Qt::Key_Left);
+    EXPECT_EQ(TmpOtps.FieldWidth, 9327);
+    EXPECT_EQ(Control<QLabel>(d, "FHeightLab")->text(), QStringLiteral("6928"));
+    Type(d, "CustomWaste", QStringLiteral("12.5"));
+    EXPECT_EQ(TmpOtps.WasteThreshold, 12);
+    Click(d, "ToroidCheck");
+    EXPECT_EQ(TmpOtps.Toroidal, -1);
+    EXPECT_EQ(TmpOtps.TopDownWrap, -1);
+    EXPECT_EQ(TmpOtps.RightLeftWrap, -1);
+    EXPECT_TRUE(Control<QCheckBox>(d, "RightLeftCheck")->isChecked());
+    Type(d, "Gradient", QStringLiteral("25"));
+    Control<QLineEdit>(d, "LightText")->setFocus();  // leaves the gradient box
+    EXPECT_EQ(Control<QLineEdit>(d, "Gradient")->text(), QStringLiteral("20"));
+    EXPECT_EQ(TmpOtps.Gradient, 20.0f);
+    Type(d, "EnergyScalingFactor", QString());
+    EXPECT_EQ(Control<QLineEdit>(d, "EnergyScalingFactor")->text(), QStringLiteral("1"));
+    Click(d, "VEGNrgType1");
+    EXPECT_EQ(TmpOtps.VegEnergyMode, 1);
+    EXPECT_EQ(Control<QTextEdit>(d, "VegNRGTypeText")->toPlainText(),
+              QStringLiteral("Veggy nrg is independant of reproduction methods."));
+
+    WithSubDialog<gui::EnergyForm>(Control<QPushButton>(d, "Energy"), "OKButton", [](gui::EnergyForm& e) {
+      EXPECT_EQ(e.windowTitle(), QStringLiteral("Energy Management"));
+      EXPECT_EQ(In<QLineEdit>(e, "DNLength")->text(), QStringLiteral("1000"));
+      EXPECT_EQ(TmpOtps.Daytime, 0);  // the load ran no untick
+      TypeInto(In<QLineEdit>(e, "DNLength"), QStringLiteral("40000"));
+      EXPECT_EQ(In<QLineEdit>(e, "DNLength")->text(), QStringLiteral("32000"));
+      EXPECT_EQ(TmpOtps.DayNightLength, 32000);
+      QTest::mouseClick(In<QCheckBox>(e, "DNCheck"), Qt::LeftButton, {}, QPoint(8, 8));
+      EXPECT_EQ(TmpOtps.DayNight, 0);
+      EXPECT_EQ(TmpOtps.Daytime, -1);
+      EXPECT_FALSE(In<QLineEdit>(e, "DNLength")->isEnabled());
+      QTest::mouseClick(In<QRadioButton>(e, "ThresholdMode2"), Qt::LeftButton, {}, QPoint(8, 8));
+      EXPECT_EQ(TmpOtps.SunThresholdMode, 2);
+      QTest::mouseClick(In<QCheckBox>(e, "SunDown"), Qt::LeftButton, {}, QPoint(8, 8));
+      EXPECT_EQ(TmpOtps.SunDownOn, -1);
+      TypeInto(In<QLineEdit>(e, "SunDownThreshold"), QStringLiteral("750000"));
+      EXPECT_EQ(TmpOtps.SunDownThreshold, 750000);
+    });
+    // The interval box has no handler: "Change" takes its text.
+    Type(d, "ChartInterval", QStringLiteral("250"));
+    Click(d, "OKButton");
+  });
+  EXPECT_EQ(LiveSettings.FieldWidth, 9327);
+  EXPECT_EQ(LiveSettings.WasteThreshold, 12);
+  EXPECT_EQ(LiveSettings.Toroidal, -1);
+  EXPECT_EQ(LiveSettings.Gradient, 20.0f);
+  EXPECT_EQ(LiveSettings.VegEnergyMode, 1);
+  EXPECT_EQ(LiveSettings.DayNightLength, 32000);
+  EXPECT_EQ(LiveSettings.SunThresholdMode, 2);
+  EXPECT_EQ(LiveSettings.SunDownThreshold, 750000);
+  EXPECT_EQ(LiveSettings.GraphInterval, 250);
+}
+
+TEST_F(SettingsDialogGuiTest, PhysicsPresetsAndThePhysicsOptionsDialog) {
+  TmpOtps.FluidSolid = 0;
+  TmpOtps.VerticalGravity = 0;
+  TmpOtps.MoveEfficiency = 0.66f;
+  TmpOtps.StaticFriction = 0.9f;
+  WithDialog(Action("costi"), [&](gui::optionsform& d) {
+    EXPECT_EQ(d.Tabs()->currentIndex(), 2);
+    QComboBox* gravity = Control<QComboBox>(d, "GravityCombo");
+    EXPECT_EQ(gravity->currentText(), QStringLiteral("None"));
+    gravity->setFocus();
+    QTest::keyClick(gravity, Qt::Key_Down);  // "None" -> "Moon"
+    EXPECT_EQ(gravity->currentText(), QStringLiteral("Moon"));
+    EXPECT_EQ(TmpOtps.VerticalGravity, 0.05f);
+    EXPECT_FALSE(Control<QPushButton>(d, "ToPhysics")->isEnabled());
+    Click(d, "FluidSolidRadio1");  // "Solid": no fluid, the friction combo's preset
+    EXPECT_EQ(TmpOtps.FluidViscosity, 0.0);
+    EXPECT_EQ(Control<QComboBox>(d, "DragCombo")->currentText(), QStringLiteral("No Fluid Resistance"));
+    EXPECT_TRUE(Control<QComboBox>(d, "FrictionCombo")->isEnabled());
+    QSlider* elasticity = Control<QSlider>(d, "Elasticity");
+    elasticity->setFocus();
+    QTest::keyClick(elasticity, Qt::Key_Home);
+    EXPECT_EQ(TmpOtps.Elasticity, -1.0f);
+    Click(d, "FluidSolidRadio2");
+    EXPECT_EQ(TmpOtps.FluidSolid, 2);
+    EXPECT_TRUE(Control<QPushButton>(d, "ToPhysics")->isEnabled());
+
+    WithSubDialog<gui::PhysicsOptions>(Control<QPushButton>(d, "ToPhysics"), "Command2", [](gui::PhysicsOptions& p) {
+      EXPECT_EQ(p.windowTitle(), QStringLiteral("Advanced Physics Options"));
+      // The Moon's 0.05 goes to position 1 and comes back at the slider's resolution.
+      EXPECT_EQ(In<QSlider>(p, "MiscSlider1")->value(), 1);
+      EXPECT_EQ(TmpOtps.VerticalGravity, 0.1f);
+      EXPECT_EQ(In<QSlider>(p, "MiscSlider0")->value(), 66);
+      EXPECT_EQ(In<QLabel>(p, "MiscText0")->text(), QStringLiteral("66%"));
+      EXPECT_EQ(TmpOtps.MoveEfficiency, 0.66f);
+      EXPECT_EQ(TmpOtps.StaticFriction, 0.9f);
+      TypeInto(In<QLineEdit>(p, "FluidText0"), QStringLiteral("100"));
+      EXPECT_EQ(In<QTextEdit>(p, "Text1")->toPlainText().left(20), QStringLiteral("Viscosity currently "));
+      TypeInto(In<QLineEdit>(p, "FluidText1"), QStringLiteral("10"));
+      EXPECT_EQ(In<QLineEdit>(p, "FluidText2")->text(), QStringLiteral("0.12"));
+      EXPECT_DOUBLE_EQ(TmpOtps.FluidViscosity, 0.001);
+      QTest::mouseClick(In<QCheckBox>(p, "Toggles1"), Qt::LeftButton, {}, QPoint(8, 8));
+      EXPECT_EQ(TmpOtps.PlanetEaters, -1);
+      TypeInto(In<QLineEdit>(p, "PlanetEatersText"), QStringLiteral("14.4"));
+      EXPECT_EQ(TmpOtps.PlanetEatersG, 14400.0f);
+      QTest::mouseClick(In<QPushButton>(p, "Command0"), Qt::LeftButton);
+      EXPECT_TRUE(In<QTextEdit>(p, "Text1")->toPlainText().startsWith(QStringLiteral("Vivarix uses the following units:")));
+    });
+    // Opened again, the G box shows the stored value in thousands.
+    WithSubDialog<gui::PhysicsOptions>(Control<QPushButton>(d, "ToPhysics"), "Command2", [](gui::PhysicsOptions& p) {
+      EXPECT_EQ(In<QLineEdit>(p, "PlanetEatersText")->text(), QStringLiteral("14.4"));
+      EXPECT_TRUE(In<QLineEdit>(p, "PlanetEatersText")->isEnabled());
+    });
+    Click(d, "OKButton");
+  });
+  EXPECT_EQ(LiveSettings.VerticalGravity, 0.1f);
+  EXPECT_EQ(LiveSettings.Elasticity, -1.0f);
+  EXPECT_EQ(LiveSettings.FluidSolid, 2);
+  EXPECT_EQ(LiveSettings.PlanetEatersG, 14400.0f);
+}
+
+TEST_F(SettingsDialogGuiTest, CostPresetsAndTheCostsDialog) {
+  LiveSettings.Costs[CostIndex::CostMultiplier] = 1;
+  TmpOtps.Costs[CostIndex::DynamicCosts] = -1;
+  TmpOtps.Costs[CostIndex::DynamicCostTargetPopulation] = 70;
+  TmpOtps.Costs[12] = 5;
+  WithDialog(Action("costi"), [&](gui::optionsform& d) {
+    Click(d, "CostRadio1");
+    EXPECT_EQ(TmpOtps.Costs[CostIndex::CondCost], 0.004f);
+    EXPECT_EQ(TmpOtps.Costs[12], 0.0f);
+    EXPECT_FALSE(Control<QPushButton>(d, "ToCosts")->isEnabled());
+    Click(d, "CostRadio2");
+    EXPECT_TRUE(Control<QPushButton>(d, "ToCosts")->isEnabled());
+    TmpOtps.Costs[CostIndex::DynamicCosts] = -1;
+    TmpOtps.Costs[CostIndex::DynamicCostTargetPopulation] = 70;
+    TmpOtps.Costs[12] = 5;
+    WithSubDialog<gui::CostsForm>(Control<QPushButton>(d, "ToCosts"), "ExitButton", [](gui::CostsForm& c) {
+      EXPECT_EQ(c.windowTitle(), QStringLiteral("Costs"));
+      EXPECT_EQ(In<QLineEdit>(c, "Costs5")->text(), QStringLiteral(".004"));
+      EXPECT_TRUE(In<QCheckBox>(c, "DynamicCosts")->isChecked());
+      TypeInto(In<QLineEdit>(c, "CostX"), QStringLiteral("2"));
+      EXPECT_EQ(LiveSettings.Costs[CostIndex::CostMultiplier], 2.0f);  // at once, before "Change"
+      TypeInto(In<QLineEdit>(c, "Costs20"), QStringLiteral("0.5"));
+      EXPECT_EQ(TmpOtps.Costs[20], 0.5f);
+      QTest::mouseClick(In<QPushButton>(c, "Default"), Qt::LeftButton);
+      EXPECT_EQ(In<QLineEdit>(c, "Costs20")->text(), QStringLiteral(".05"));
+      EXPECT_EQ(TmpOtps.Costs[20], 0.05f);
+      EXPECT_EQ(TmpOtps.Costs[CostIndex::CostMultiplier], 1.0f);
+      EXPECT_EQ(LiveSettings.Costs[CostIndex::CostMultiplier], 1.0f);
+      EXPECT_EQ(TmpOtps.Costs[CostIndex::DynamicCosts], -1.0f);
+      EXPECT_TRUE(In<QCheckBox>(c, "DynamicCosts")->isChecked());
+      EXPECT_FALSE(In<QCheckBox>(c, "DynamicCosts")->isEnabled());
+      EXPECT_EQ(TmpOtps.Costs[12], 5.0f);
+      EXPECT_EQ(TmpOtps.Costs[CostIndex::DynamicCostTargetPopulation], 70.0f);
+    });
+    Click(d, "OKButton");
+  });
+  EXPECT_EQ(LiveSettings.Costs[20], 0.05f);
+  EXPECT_EQ(LiveSettings.CostPreset, 2);
+}
+
+TEST_F(SettingsDialogGuiTest, OpeningTheCostsDialogKeepsAParkedMultiplier) {
+  // Costs suspended by the population threshold: the running multiplier is 0 and
+  // the real one parked.
+  LiveSettings.Costs[CostIndex::CostMultiplier] = 0;
+  LiveSettings.SavedCostMultiplier = 3;
+  TmpOtps.CostPreset = 2;
+  WithDialog(Action("costi"), [&](gui::optionsform& d) {
+    WithSubDialog<gui::CostsForm>(Control<QPushButton>(d, "ToCosts"), "ExitButton", [](gui::CostsForm& c) {
+      EXPECT_EQ(In<QLineEdit>(c, "CostX")->text(), QStringLiteral("0"));
+    });
+    Click(d, "OKButton");
+  });
+  EXPECT_EQ(LiveSettings.SavedCostMultiplier, 3.0f);
+  EXPECT_EQ(LiveSettings.Costs[CostIndex::CostMultiplier], 0.0f);
+}
+
+TEST_F(SettingsDialogGuiTest, MutationRatesOfASpeciesFromItsButton) {
+  NeoMutations::SetDefaultMutationRates(TmpOtps.Specie[1].Mutables);
+  TmpOtps.Specie[1].Mutables.Rate[MutationType::Reversal] = -400;
+  TmpOtps.Specie[1].Mutables.Mean[MutationType::Reversal] = 3;
+  TmpOtps.Specie[1].Mutables.StdDev[MutationType::Reversal] = 1;
+  WithDialog(Action("Species"), [&](gui::optionsform& d) {
+    QListWidget* list = Control<QListWidget>(d, "SpecList");
+    ASSERT_GE(list->count(), 2);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+    ASSERT_EQ(optionsform::CurrSpec, 1);
+    WithSubDialog<gui::MutationsProbability>(Control<QPushButton>(d, "MutRatesBut"), "Command1_1",
+                                             [](gui::MutationsProbability& m) {
+      MutablesRecord& r = TmpOtps.Specie[1].Mutables;
+      EXPECT_EQ(m.windowTitle(), QStringLiteral("Mutation Probabilities"));
+      EXPECT_EQ(m.SelectedType(), MutationType::Point);
+      EXPECT_FALSE(In<QPushButton>(m, "TypeOption8")->isVisibleTo(&m));
+      QTest::mouseClick(In<QPushButton>(m, "TypeOption2"), Qt::LeftButton);
+      EXPECT_EQ(In<QPushButton>(m, "MutTypeEnabled")->text(), QStringLiteral("Disabled"));
+      EXPECT_EQ(In<QLineEdit>(m, "Lower0")->text(), QStringLiteral("1"));
+      EXPECT_EQ(In<QLineEdit>(m, "Upper0")->text(), QStringLiteral("5"));
+      TypeInto(In<QLineEdit>(m, "Mean0"), QStringLiteral("4"));
+      EXPECT_EQ(In<QLineEdit>(m, "Lower0")->text(), QStringLiteral("2"));
+      EXPECT_EQ(In<QLineEdit>(m, "Upper0")->text(), QStringLiteral("6"));
+      EXPECT_EQ(r.Mean[MutationType::Reversal], 4.0f);
+      EXPECT_EQ(r.StdDev[MutationType::Reversal], 1.0f);
+      TypeInto(In<QLineEdit>(m, "Lower0"), QStringLiteral("0"));
+      In<QLineEdit>(m, "Upper0")->setFocus();  // leaves the lower bound
+      EXPECT_EQ(r.Mean[MutationType::Reversal], 3.0f);
+      EXPECT_EQ(r.StdDev[MutationType::Reversal], 1.5f);
+      // A typed rate of a disabled type stays disabled; the toggle enables it.
+      TypeInto(In<QLineEdit>(m, "Probs0"), QStringLiteral("1000"));
+      EXPECT_EQ(r.Rate[MutationType::Reversal], -1000.0f);
+      QTest::mouseClick(In<QPushButton>(m, "MutTypeEnabled"), Qt::LeftButton);
+      EXPECT_EQ(r.Rate[MutationType::Reversal], 1000.0f);
+      EXPECT_EQ(In<QPushButton>(m, "MutTypeEnabled")->text(), QStringLiteral("Enabled"));
+      for (int t : {1, 3, 5, 6}) r.Rate[t] = 1000;
+      QTest::mouseClick(In<QPushButton>(m, "TypeOption1"), Qt::LeftButton);
+      EXPECT_EQ(In<QLineEdit>(m, "Probs1")->text(), QStringLiteral("200"));
+      QTest::mouseClick(In<QPushButton>(m, "Command1_0"), Qt::LeftButton);  // "Default Rates"
+      EXPECT_EQ(In<QLineEdit>(m, "Probs1")->text(), QStringLiteral("1001"));
+      EXPECT_EQ(r.Rate[MutationType::Reversal], 5000.0f);
+    });
+    Click(d, "OKButton");
+  });
+  EXPECT_EQ(LiveSettings.Specie[1].Mutables.Rate[MutationType::Reversal], 5000.0f);
 }
 
 }  // namespace
