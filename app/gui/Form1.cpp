@@ -1,5 +1,7 @@
 #include "app/gui/Form1.h"
 
+#include "tools/gui/MagLens.h"
+
 #include "app/gui/localizzazione.h"
 #include "app/gui/ArenaPainter.h"
 #include "app/ArenaMouse.h"
@@ -100,6 +102,7 @@ void Form1::resizeEvent(QResizeEvent* event) {
 }
 
 void Form1::Redraw() {
+  PaintLens();
   if (::Form1::PiccyMode && ::Form1::Newpic) {
     LoadBackground();
     ::Form1::Newpic = false;
@@ -111,6 +114,21 @@ void Form1::Redraw() {
   ::Form1::Redraw(list_, ctx);
   Paint();
   update();
+}
+
+// The lens shows, one arena unit to one lens unit, what lies under its corner.
+void Form1::PaintLens() {
+  if (!lens_ || !lens_->isVisible()) return;
+  const QPoint corner = mapFromGlobal(lens_->mapToGlobal(QPoint(0, 0)));
+  ::Form1::PlaceLens(corner.x(), corner.y(), std::max(1, width()), std::max(1, height()));
+  lensList_.Clear();
+  ::Form1::PaintLens(lensList_, {::Form1::MagX, ::Form1::MagY, MagLens::ScaleWidth, MagLens::ScaleHeight});
+  lens_->Clear();
+  for (const ::Form1::DrawItem& item : lensList_.items) {
+    const QColor color(item.color & 0xFF, (item.color >> 8) & 0xFF, (item.color >> 16) & 0xFF);
+    if (item.kind == ::Form1::DrawItem::Kind::Circle) lens_->Circle(item.x, item.y, item.r, color);
+    else if (item.kind == ::Form1::DrawItem::Kind::Point) lens_->Point(item.x, item.y, color);
+  }
 }
 
 void Form1::ArenaLine(double x1, double y1, double x2, double y2, std::int32_t color) {

@@ -26,11 +26,16 @@ class QLabel;
 
 namespace gui {
 
+class MagLens;
+
 class Form1 : public QWidget {
   Q_OBJECT
  public:
   explicit Form1(QWidget* parent = nullptr);
   ~Form1() override;
+
+  // The magnifying lens the arena draws into while it is visible.
+  void SetLens(MagLens* lens) { lens_ = lens; }
 
   // The load of the window: localised texts, the core's table defaults, the view
   // size from the window.
@@ -92,6 +97,9 @@ class Form1 : public QWidget {
   QImage frame_;
   QImage background_;
   ::Form1::DrawList list_;
+  ::Form1::DrawList lensList_;
+  MagLens* lens_ = nullptr;
+  void PaintLens();
   ArenaPainter painter_;
   struct RenderJob {
     ::Form1::DrawList list;

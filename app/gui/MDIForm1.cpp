@@ -106,6 +106,7 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
   lensWindow_->setWindowTitle(lens_->windowTitle());
   lensWindow_->resize(2500 / 15, 2500 / 15);
   lensWindow_->hide();
+  arena_->SetLens(lens_);
 
   info_ = new InfoForm(this);
   contest_ = new Contest_Form(this, [this](std::function<void()> c) { Command(std::move(c)); });
