@@ -1400,6 +1400,8 @@ bool SpawnBlocked(std::int32_t x, std::int32_t y, std::int16_t parent) {
   bool found = false;
   if (openBirthPasses > 0 && !Buckets_Module::UseReferenceLoops) {
     if (!birthGrid.Built()) birthGrid.Build();
+    // Every robot may stand near: the list never grows inside a later cycle.
+    if (nearSpawn.capacity() < RobotTableSize) nearSpawn.reserve(RobotTableSize);
     found = birthGrid.Near(x, y, double(birthGrid.MaxRadius()) + p.Radius, 0, highest, nearSpawn);
   }
   if (found) {

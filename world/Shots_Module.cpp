@@ -92,6 +92,10 @@ void KeepTableShape() {
       std::min<std::size_t>(ShotTable.size() - 1, std::numeric_limits<std::int32_t>::max() - 1));
 }
 
+// Slots the table keeps room for once it first grows: a full arena has a few
+// thousand shots in flight.
+constexpr std::size_t ReservedShotSlots = 16384;
+
 // A tenth more slots, and at least one more (a tiny table read from a file would
 // otherwise never grow).
 std::int32_t GrownCapacity(std::int32_t old) {
@@ -106,6 +110,9 @@ std::int32_t TakeFreeShot() {
   const std::int32_t old = ShotCapacity;
   NextShotSlot = std::max(old, 1);
   ShotCapacity = GrownCapacity(old);
+  // Room for a busy world's shots at the first growth, so that later growth (a
+  // tenth at a time) takes no allocation in the cycle.
+  if (ShotTable.capacity() < ReservedShotSlots) ShotTable.reserve(ReservedShotSlots);
   ShotTable.resize(static_cast<std::size_t>(ShotCapacity) + 1);
   return old + 1;
 }

@@ -489,7 +489,7 @@ QAction* MDIForm1::Button(const char* key, const char* tip, std::function<void()
   QAction* a = toolbar_->addAction(ToolIcon(QString::fromLatin1(key)), tip ? QString::fromLatin1(tip) : QString());
   a->setObjectName(QStringLiteral("Toolbar1.") + QString::fromLatin1(key));
   a->setToolTip(tip ? QString::fromLatin1(tip) : QString());
-  buttons_.insert(QString::fromLatin1(key), a);
+  buttons_[QString::fromLatin1(key)] = a;
   if (command) {
     connect(a, &QAction::triggered, this, [this, command = std::move(command)] {
       command();
@@ -507,7 +507,7 @@ QAction* MDIForm1::Shared(const char* key, const char* name, const char* tip) {
   a->setIcon(ToolIcon(QString::fromLatin1(key)));
   a->setToolTip(QString::fromLatin1(tip));
   toolbar_->addAction(a);
-  buttons_.insert(QString::fromLatin1(key), a);
+  buttons_[QString::fromLatin1(key)] = a;
   return a;
 }
 
@@ -659,7 +659,10 @@ bool MDIForm1::Wire(const QString& name, std::function<void()> command) {
   return true;
 }
 
-QAction* MDIForm1::ToolbarButton(const QString& key) const { return buttons_.value(key, nullptr); }
+QAction* MDIForm1::ToolbarButton(const QString& key) const {
+  const auto found = buttons_.find(key);
+  return found == buttons_.end() ? nullptr : found->second;
+}
 
 QAction* MDIForm1::GraphMenuItem(const QString& key) const {
   for (QAction* a : graphButton_->menu()->actions())

@@ -16,7 +16,7 @@
 // windows are not there yet stand in their place, disabled; wiring one is
 // connecting its action's triggered signal and enabling it.
 
-#include <QHash>
+#include <map>
 #include <QMainWindow>
 #include <QTimer>
 
@@ -191,7 +191,7 @@ class MDIForm1 : public QMainWindow {
   ToolWindows* tools_ = nullptr;
   QComboBox* combo1_ = nullptr;
   QToolBar* toolbar_ = nullptr;
-  QHash<QString, QAction*> buttons_;  // the toolbar's actions by key
+  std::map<QString, QAction*> buttons_;  // the toolbar's actions by key
   QToolButton* graphButton_ = nullptr;
   QMenu* robotsMenu_ = nullptr;
   QMenu* editMenu_ = nullptr;

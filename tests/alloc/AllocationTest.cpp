@@ -161,12 +161,10 @@ TEST_F(AllocationTest, FeedingTheGraphsAllocatesNothing) {
   Form1::GraphWindows = {};
 }
 
-// A living world with births (no replanting, which reads DNA files). A birth
-// allocates the child's DNA where its slot held a shorter one. Besides, the shot
-// table, the candidates of the room test for a child and a list of the robot
-// update still grow now and then to a new largest size, also in cycles without
-// a birth, so the allocations of 100 cycles are held to twice their births.
-TEST_F(AllocationTest, ALivingWorldAllocatesLittleMoreThanItsBirths) {
+// A living world with births (no replanting, which reads DNA files): a birth
+// allocates the child's DNA where its slot held a shorter one, and nothing else
+// allocates, cycle by cycle.
+TEST_F(AllocationTest, ALivingWorldAllocatesAtMostOncePerBirth) {
   for (bool reference : {false, true}) {
     SCOPED_TRACE(reference ? "reference" : "indexed");
     SettingsRecord s = Scenes::ArenaSettings(400);
@@ -175,11 +173,15 @@ TEST_F(AllocationTest, ALivingWorldAllocatesLittleMoreThanItsBirths) {
     // Past the first lives' ends, when births come as robots die (both modes give
     // the same world).
     Scenes::RunCycles(700, false);
-    const std::int32_t born = LiveSettings.TotalBorn;
-    const long n = CountAllocations([&] { Scenes::RunCycles(100, reference); });
-    const long births = LiveSettings.TotalBorn - born;
+    long births = 0;
+    for (int cycle = 0; cycle < 100; ++cycle) {
+      const std::int32_t born = LiveSettings.TotalBorn;
+      const long n = CountAllocations([&] { Scenes::RunCycles(1, reference); });
+      const long bornNow = LiveSettings.TotalBorn - born;
+      births += bornNow;
+      EXPECT_LE(n, bornNow) << "cycle " << cycle << ": " << n << " allocations, " << bornNow << " births";
+    }
     EXPECT_GT(births, 10) << "the world is busy";
-    EXPECT_LE(n, 2 * births) << "allocations in 100 cycles with " << births << " births";
   }
 }
 
