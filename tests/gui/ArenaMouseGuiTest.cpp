@@ -50,14 +50,9 @@ class ArenaMouseGuiTest : public ::testing::Test {
     MDIForm1::MainDir = home_.string();
     // A new simulation keeps the pan: each test starts from the whole field.
     Form1::ScaleLeft = Form1::ScaleTop = 0;
-    TmpOtps = SettingsRecord{};
-    SetStartupDefaults(TmpOtps);
-    TmpOtps.UserSeedOn = -1;
-    TmpOtps.UserSeed = 7;
-    TmpOtps.Specie[0] = programtest::ShippedSpecies("Clover.txt", 4, true);
-    TmpOtps.Specie[1] = programtest::ShippedSpecies("Grazer.txt", 4, false);
-    TmpOtps.SpeciesCount = 2;
-    ASSERT_TRUE(optionsform::savesett(home_.string() + "\\settings\\lastexit.set"));
+    ASSERT_TRUE(guitest::WriteLastExit(home_, 7,
+                                       {programtest::ShippedSpecies("Clover.txt", 4, true),
+                                        programtest::ShippedSpecies("Grazer.txt", 4, false)}));
     window_ = std::make_unique<gui::MDIForm1>();
     window_->MDIForm_Load({}, {});
     window_->StartNewSimulation();

@@ -4,10 +4,14 @@
 // while it lives.
 
 #include <QByteArray>
+#include "app/Forms.h"
+#include "settings/SettingsRecord.h"
+#include "storage/SettingsFile.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
 #include <filesystem>
+#include <initializer_list>
 #include <functional>
 #include <random>
 #include <string>
@@ -58,5 +62,22 @@ class ProgramHome {
  private:
   std::filesystem::path root_;
 };
+
+
+// A last-exit settings file in the program folder `home` (made MDIForm1::MainDir)
+// holding the start-up defaults, a fixed seed and `species`: the world the window
+// tests start their program with.
+inline bool WriteLastExit(const std::filesystem::path& home, std::int32_t seed,
+                          std::initializer_list<SpeciesRecord> species) {
+  MDIForm1::MainDir = home.string();
+  TmpOtps = SettingsRecord{};
+  SetStartupDefaults(TmpOtps);
+  TmpOtps.UserSeedOn = -1;
+  TmpOtps.UserSeed = seed;
+  int k = 0;
+  for (const SpeciesRecord& sp : species) TmpOtps.Specie[static_cast<std::size_t>(k++)] = sp;
+  TmpOtps.SpeciesCount = static_cast<std::int16_t>(k);
+  return optionsform::savesett(home.string() + "\\settings\\lastexit.set");
+}
 
 }  // namespace guitest

@@ -66,14 +66,9 @@ class InternetGuiTest : public ::testing::Test {
     InternetMode::On = false;
     IntOpts::FtpFailures = 0;
 
-    MDIForm1::MainDir = home_.string();
-    SetStartupDefaults(TmpOtps);
-    TmpOtps.UserSeedOn = -1;
-    TmpOtps.UserSeed = 7;
-    TmpOtps.Specie[0] = programtest::ShippedSpecies("Clover.txt", 10, true);
-    TmpOtps.Specie[1] = programtest::ShippedSpecies("Grazer.txt", 4, false);
-    TmpOtps.SpeciesCount = 2;
-    ASSERT_TRUE(optionsform::savesett(home_.string() + "\\settings\\lastexit.set"));
+    ASSERT_TRUE(guitest::WriteLastExit(home_, 7,
+                                       {programtest::ShippedSpecies("Clover.txt", 10, true),
+                                        programtest::ShippedSpecies("Grazer.txt", 4, false)}));
     window_ = std::make_unique<gui::MDIForm1>();
     window_->MDIForm_Load({}, {});
     internet_ = window_->Internet();

@@ -91,14 +91,9 @@ class MainWindowTest : public ::testing::Test {
     MDIForm1::insrob = MDIForm1::stealthmode = 0;
     MDIForm1::SaveWithoutMutations = 0;
 
-    MDIForm1::MainDir = home_.string();
-    SetStartupDefaults(TmpOtps);
-    TmpOtps.UserSeedOn = -1;
-    TmpOtps.UserSeed = 7;
-    TmpOtps.Specie[0] = programtest::ShippedSpecies("Clover.txt", 10, true);
-    TmpOtps.Specie[1] = programtest::ShippedSpecies("Grazer.txt", 5, false);
-    TmpOtps.SpeciesCount = 2;
-    ASSERT_TRUE(optionsform::savesett(home_.string() + "\\settings\\lastexit.set"));
+    ASSERT_TRUE(guitest::WriteLastExit(home_, 7,
+                                       {programtest::ShippedSpecies("Clover.txt", 10, true),
+                                        programtest::ShippedSpecies("Grazer.txt", 5, false)}));
   }
 
   void TearDown() override {

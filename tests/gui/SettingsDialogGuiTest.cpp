@@ -23,6 +23,7 @@
 #include "world/Robots.h"
 
 #include "tests/ProgramTestWorld.h"
+#include "tests/gui/GuiTestSupport.h"
 #include "tests/TempProgramFolder.h"
 
 #include <QAction>
@@ -90,15 +91,9 @@ class SettingsDialogGuiTest : public ::testing::Test {
     IntOpts::FtpPassword.clear();
     ScriptTable = {};
     // A last-exit file with two of the shipped species.
-    MDIForm1::MainDir = home_.string();
-    TmpOtps = SettingsRecord{};
-    SetStartupDefaults(TmpOtps);
-    TmpOtps.UserSeedOn = -1;
-    TmpOtps.UserSeed = 7;
-    TmpOtps.Specie[0] = programtest::ShippedSpecies("Clover.txt", 10, true);
-    TmpOtps.Specie[1] = programtest::ShippedSpecies("Grazer.txt", 4, false);
-    TmpOtps.SpeciesCount = 2;
-    ASSERT_TRUE(optionsform::savesett(home_.string() + "\\settings\\lastexit.set"));
+    ASSERT_TRUE(guitest::WriteLastExit(home_, 7,
+                                       {programtest::ShippedSpecies("Clover.txt", 10, true),
+                                        programtest::ShippedSpecies("Grazer.txt", 4, false)}));
     window_ = std::make_unique<gui::MDIForm1>();
     window_->MDIForm_Load({}, {});
   }
