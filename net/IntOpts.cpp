@@ -282,6 +282,15 @@ int ListServerFolder(const char* folder, void (*parse)(const std::string&, Listi
   return CountOf(table);
 }
 
+// A fetch that failed on the server's account: its connection closed and the
+// failure counted; from the third one in a row the log says what the program does
+// instead.
+void FetchFailed(const char* instead) {
+  FtpClose();
+  CountFtpFailure();
+  if (FtpFailures > 2) LogForm::AddLog(std::string("Server unreachable.  ") + instead);
+}
+
 }  // namespace
 
 bool FetchOrganisms(std::int16_t budget, std::int16_t teleporter) {
@@ -308,10 +317,8 @@ bool FetchOrganisms(std::int16_t budget, std::int16_t teleporter) {
     FtpFailures = 0;
     return k == 0;
   } catch (const std::exception&) {
-    FtpClose();
     SetConnected(teleporter, false);
-    CountFtpFailure();
-    if (FtpFailures > 2) LogForm::AddLog("Server unreachable.  Teleporting intrasim.");
+    FetchFailed("Teleporting intrasim.");
     return false;
   }
 }
@@ -334,9 +341,7 @@ bool FetchPopulations() {
     FtpFailures = 0;
     return k == 0;
   } catch (const std::exception&) {
-    FtpClose();
-    CountFtpFailure();
-    if (FtpFailures > 2) LogForm::AddLog("Server unreachable.  Internet stats not updated.");
+    FetchFailed("Internet stats not updated.");
     return false;
   }
 }
