@@ -191,15 +191,17 @@ bool RobotGrid::Near(double x, double y, double reach, int after, int last,
       [](float, float, float) { return true; });
 }
 
+// The whole part of a quotient of 0 or more is its truncation, and a quotient
+// reaches a whole number of cells exactly when its whole part does.
 int RobotGrid::Column(double x) const {
-  const double c = std::floor(x / cellSize_);
+  const double c = x / cellSize_;
   if (!(c >= 0)) return 0;
   if (c >= columns_) return columns_ - 1;
   return int(c);
 }
 
 int RobotGrid::Row(double y) const {
-  const double r = std::floor(y / cellSize_);
+  const double r = y / cellSize_;
   if (!(r >= 0)) return 0;
   if (r >= rows_) return rows_ - 1;
   return int(r);
@@ -778,6 +780,43 @@ class GridLook {
     return near & fov_.MayMeet(cx, cy, cellReach_);
   }
 
+  // The run of a row of cells for Search: given the offset cy of the centres of the
+  // row's cells from the eyes, the offsets lo..hi of the centres of those Search
+  // would take, false for none. Both of Search's tests bound the run: the nearest
+  // point of a cell lies within the reach of farCell2_ where |cx| - halfCell_ does
+  // not exceed the room the row leaves, and for a cone of less than a half turn the
+  // cone's test is that of two half planes (the across distance from either side of
+  // the cone), each a bound on cx; a wider cone takes in the union of the two,
+  // which bounds nothing. The run is widened far beyond the rounding of these steps.
+  __attribute__((always_inline)) bool Span(double cy, double& lo, double& hi) const {
+    const double ey = std::fabs(cy) - halfCell_, ny = ey > 0 ? ey : 0;
+    const double room = farCell2_ - ny * ny;
+    if (!(room > 0)) return false;
+    hi = halfCell_ + std::sqrt(room);
+    lo = -hi;
+    if (!fov_.all && fov_.cosHalf > 0) {
+      const double cx = fov_.centreX, cy2 = fov_.centreY, c = fov_.cosHalf, s = fov_.sinHalf;
+      const double rho = cellReach_ * (1 + 1e-9) + 1e-6;
+      // across * c - along * s <= rho for across = +-(x cy2 + cy cx), along = x cx - cy cy2.
+      const double alphas[2] = {cy2 * c - cx * s, -cy2 * c - cx * s};
+      const double betas[2] = {cx * c + cy2 * s, -cx * c + cy2 * s};
+      for (int k = 0; k < 2; ++k) {
+        const double alpha = alphas[k], gamma = rho - betas[k] * cy;
+        if (std::fabs(alpha) < 1e-12) {
+          if (gamma < -1e-3) return false;
+        } else if (alpha > 0) {
+          hi = std::min(hi, gamma / alpha);
+        } else {
+          lo = std::max(lo, gamma / alpha);
+        }
+      }
+    }
+    const double margin = 1e-6 * (std::fabs(lo) + std::fabs(hi) + std::fabs(cy) + cellReach_) + 1e-3;
+    lo -= margin;
+    hi += margin;
+    return lo <= hi;
+  }
+
   __attribute__((always_inline)) void Visit(int b, float x, float y, float radius) {
     const double dx = double(x) - ox_, dy = double(y) - oy_, d2 = dx * dx + dy * dy;
     // Within reach, near enough to give more than `lowest_`, and in view, with
@@ -927,6 +966,7 @@ bool EyesThroughGrid(std::int16_t a, const RobotGrid& grid, int last, std::int16
   GridLook look(a, grid, last, rangeFactor);
   const bool answered = grid.VisitNearestFirst(
       rob.Pos.X, rob.Pos.Y, look.Reach(), [&]() __attribute__((always_inline)) { return look.StopCells(); },
+      [&](double cy, double& lo, double& hi) __attribute__((always_inline)) { return look.Span(cy, lo, hi); },
       [&](double cx, double cy) __attribute__((always_inline)) { return look.Search(cx, cy); },
       [&](int b, float x, float y, float radius) __attribute__((always_inline)) { look.Visit(b, x, y, radius); });
   if (!answered) return false;

@@ -88,7 +88,18 @@ class RobotGrid {
   // visited, when the grid cannot answer (as for Near) or the search spans more than
   // MaxSpan cells to a side.
   template <class Stop, class Search, class Visit>
-  bool VisitNearestFirst(double x, double y, double reach, Stop&& stop, Search&& search, Visit&& visit) const;
+  bool VisitNearestFirst(double x, double y, double reach, Stop&& stop, Search&& search, Visit&& visit) const {
+    return VisitNearestFirst(
+        x, y, reach, stop, [](double, double&, double&) { return true; }, search, visit, false);
+  }
+  // VisitNearestFirst with the nearest cells, the cell of (x, y) and the eight
+  // around it, searched row by row as runs before the rest: `span(cy, lo, hi)`,
+  // given the offset cy of the centres of a row's cells from (x, y), gives the
+  // offsets lo..hi of the centres of the cells `search` could take in that row,
+  // false for none (`search` takes none outside it).
+  template <class Stop, class Span, class Search, class Visit>
+  bool VisitNearestFirst(double x, double y, double reach, Stop&& stop, Span&& span, Search&& search,
+                         Visit&& visit) const;
 
   // The position and radius a binned robot had when it was binned (Build or
   // Relocate); for a robot not binned, stale values.
@@ -178,6 +189,13 @@ class RobotGrid {
   // How many of the first offsets by distance reach no more than `cells` cells
   // away on either axis (0 <= cells <= MaxSpan).
   static int StepsWithin(int cells);
+  // The visit of both VisitNearestFirst, the nearest cells by rows when `byRows`.
+  template <class Stop, class Span, class Search, class Visit>
+  bool VisitNearestFirst(double x, double y, double reach, Stop& stop, Span& span, Search& search, Visit& visit,
+                         bool byRows) const;
+  // The offsets of least distance 0: the first nine (the cell of the point and the
+  // eight around it).
+  static constexpr std::size_t NearSteps = 9;
   // Scratch of VisitNearestFirst: the entries of the cells of a batch, with room
   // for every packed robot and EntriesAtOnce more.
   static constexpr int BatchCells = 8;
@@ -262,9 +280,15 @@ struct CellOffset {
 // Every offset up to RobotGrid::MaxSpan cells across and along, by least distance.
 const std::vector<CellOffset>& CellOffsetsByDistance();
 
-template <class Stop, class Search, class Visit>
-bool RobotGrid::VisitNearestFirst(double x, double y, double reach, Stop&& stop, Search&& search,
+template <class Stop, class Span, class Search, class Visit>
+bool RobotGrid::VisitNearestFirst(double x, double y, double reach, Stop&& stop, Span&& span, Search&& search,
                                   Visit&& visit) const {
+  return VisitNearestFirst(x, y, reach, stop, span, search, visit, true);
+}
+
+template <class Stop, class Span, class Search, class Visit>
+bool RobotGrid::VisitNearestFirst(double x, double y, double reach, Stop& stop, Span& span, Search& search,
+                                  Visit& visit, bool byRows) const {
   Square q;
   if (!SearchSquare(x, y, reach, q)) return false;
   const int col = Column(x), row = Row(y);
@@ -304,6 +328,47 @@ bool RobotGrid::VisitNearestFirst(double x, double y, double reach, Stop&& stop,
   // have ended, which only costs the tests of a few more cells and robots.
   int* const entries = batch_.data();
   std::size_t next = 0;
+  if (byRows) {
+    // The nearest cells row by row: of the columns a..b of row r, the run of those
+    // `search` could take (those whose centre lies within the span's lo..hi of x,
+    // whose margin dwarfs the rounding of the division, counted from the column of
+    // x), and any at the border of the grid, which are taken whatever it says.
+    const double fromColumn = x / cellSize_ - 0.5 - col;
+    const auto visitEntries = [&](int from, int to) __attribute__((always_inline)) {
+      for (int i = from; i < to; ++i)
+        visit(int(packedSlot_[std::size_t(i)]), packedX_[std::size_t(i)], packedY_[std::size_t(i)],
+              packedRadius_[std::size_t(i)]);
+    };
+    const auto visitRun = [&](int r, int a, int b) __attribute__((always_inline)) {
+      a = std::max(a, q.c0);
+      b = std::min(b, q.c1);
+      if (a > b) return;
+      const int* const rowStarts = starts + std::ptrdiff_t(r) * columns_;
+      if (r == 0 || r == lastRow) {
+        visitEntries(rowStarts[a], rowStarts[b + 1]);
+        return;
+      }
+      int u = a, v = b;
+      double lo, hi;
+      if (span((r + 0.5) * cellSize_ - y, lo, hi)) {
+        // Within -2..2 columns, where a whole number is found by truncation.
+        const double first = std::clamp(lo / cellSize_ + fromColumn, -2.0, 2.0);
+        const double last = std::clamp(hi / cellSize_ + fromColumn, -2.0, 2.0);
+        u = std::max(u, col + 8 - int(8 - first));
+        v = std::min(v, col + int(last + 8) - 8);
+      } else {
+        v = u - 1;
+      }
+      if (u <= v) visitEntries(rowStarts[u], rowStarts[v + 1]);
+      if (a == 0 && !(u == 0 && u <= v)) visitEntries(rowStarts[0], rowStarts[1]);
+      if (lastColumn > 0 && b == lastColumn && !(v == lastColumn && u <= v))
+        visitEntries(rowStarts[lastColumn], rowStarts[lastColumn + 1]);
+    };
+    // The cells of least distance 0: the cell of (x, y) and the eight around it.
+    for (int r = std::max(row - 1, q.r0); r <= std::min(row + 1, q.r1); ++r) visitRun(r, col - 1, col + 1);
+    next = NearSteps;
+    until = std::min(limit, double(stop()));
+  }
   bool done = false;
   const auto batch = [&](std::size_t end, auto general) __attribute__((always_inline)) {
     int fill = 0;
