@@ -153,6 +153,47 @@ void RobotGrid::MakeWalk() const {
   walkColumns_ = columns_;
 }
 
+// A step belongs to a sector when the cone gap of its cell's centre (from the
+// centre of the cell the walk starts in, for the cone of the sector's middle and
+// half width SectorHalf) leaves room, beyond cellReach at the largest radius
+// allowed, for what the true point and cone may differ by: half the starting
+// cell's diagonal for the point, |P| times half the sector and the span of half
+// widths for the cone, and a twip for the rounding.
+void RobotGrid::MakeSectors() const {
+  const std::vector<WalkStep>& steps = Walk();
+  const auto count = std::size_t(StepsWithin(SectorSpan));
+  sectorRadius_ = std::max(1.0, 1.25 * double(maxRadius_));
+  if (!std::isfinite(sectorRadius_)) sectorRadius_ = -1;
+  sectorSide_ = cellSize_;
+  sectorColumns_ = columns_;
+  sectorWalk_.clear();
+  sectorBegin_.assign(SectorCount + 1, 0);
+  sectorNear_.assign(SectorCount, 0);
+  sectorWithin_.assign(SectorCount, {});
+  const double halfDiagonal = cellSize_ * std::sqrt(0.5);
+  const double room = (halfDiagonal + sectorRadius_) * (1 + 1e-9) + 1e-6 + 1;
+  const double turn = SectorWidth / 2 + (SectorHalf - SectorHalfLow);
+  const double cosHalf = std::cos(SectorHalf), sinHalf = std::sin(SectorHalf);
+  for (int sector = 0; sector < SectorCount; ++sector) {
+    const auto k = std::size_t(sector);
+    sectorBegin_[k] = std::int32_t(sectorWalk_.size());
+    const double middle = (sector + 0.5) * SectorWidth;
+    const double centreX = std::cos(middle), centreY = std::sin(middle);
+    int reached = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+      const WalkStep& o = steps[i];
+      // The entries before the first step reaching farther than each span.
+      const int reach = std::max(std::abs(int(o.across)), std::abs(int(o.along)));
+      for (; reached < reach; ++reached) sectorWithin_[k][std::size_t(reached)] = std::int32_t(sectorWalk_.size());
+      if (i == NearSteps) sectorNear_[k] = std::int32_t(sectorWalk_.size());
+      const double gap = ConeGap(o.dx, o.dy, centreX, centreY, cosHalf, sinHalf);
+      if (gap - halfDiagonal - (std::hypot(o.dx, o.dy) + halfDiagonal) * turn <= room) sectorWalk_.push_back(o);
+    }
+    for (; reached <= SectorSpan; ++reached) sectorWithin_[k][std::size_t(reached)] = std::int32_t(sectorWalk_.size());
+  }
+  sectorBegin_[SectorCount] = std::int32_t(sectorWalk_.size());
+}
+
 int RobotGrid::StepsWithin(int cells) {
   static const std::array<int, MaxSpan + 1> within = [] {
     std::array<int, MaxSpan + 1> counts{};
@@ -554,6 +595,7 @@ struct FieldOfView {
   bool all = true;
   double centre = 0;                // within 0..2pi
   double centreX = 1, centreY = 0;  // its unit vector, y counter-clockwise
+  double half = -1;  // below 0 when the cone takes in everything
   double cosHalf = -1, sinHalf = 0;
   std::array<double, EyeCount> lo{}, hi{};
   // Whether every eye k lies EyeSpacing further on than eye k + 1, to within Even
@@ -569,9 +611,7 @@ struct FieldOfView {
   // disc that meets the cone has f <= rho. (f changes by at most the distance P
   // moves, which lets a cell stand in for the discs it holds.)
   bool MayMeet(double dx, double dy, double rho) const {
-    const double across = std::fabs(dx * centreY + dy * centreX);
-    const double along = dx * centreX - dy * centreY;
-    return all | (across * cosHalf - along * sinHalf <= rho * (1 + 1e-9) + 1e-6);
+    return all | (RobotGrid::ConeGap(dx, dy, centreX, centreY, cosHalf, sinHalf) <= rho * (1 + 1e-9) + 1e-6);
   }
 
   // The eyes (bit k for eye k) whose arc may meet directions within `spread` of
@@ -651,6 +691,7 @@ FieldOfView FieldOfViewOf(const EyeArcs& arcs) {
   }
   const double centre = reference + middleOfView;
   fov.all = false;
+  fov.half = half;
   fov.centre = centre < 0 ? centre + TwoPi : centre >= TwoPi ? centre - TwoPi : centre;
   fov.centreX = std::cos(centre);
   fov.centreY = std::sin(centre);
@@ -762,6 +803,8 @@ class GridLook {
 
   // How far the search reaches: the range and the largest radius.
   double Reach() const { return range_ + maxRadius_; }
+  // The cone Search tests the cells against.
+  RobotGrid::Cone View() const { return {fov_.centre, fov_.all ? -1.0 : fov_.half}; }
 
   // The least distance, in cell sides, from which on no cell can hold a robot that
   // gives more than `lowest_` (see Refresh).
@@ -965,7 +1008,7 @@ bool EyesThroughGrid(std::int16_t a, const RobotGrid& grid, int last, std::int16
 
   GridLook look(a, grid, last, rangeFactor);
   const bool answered = grid.VisitNearestFirst(
-      rob.Pos.X, rob.Pos.Y, look.Reach(), [&]() __attribute__((always_inline)) { return look.StopCells(); },
+      rob.Pos.X, rob.Pos.Y, look.Reach(), look.View(), [&]() __attribute__((always_inline)) { return look.StopCells(); },
       [&](double cy, double& lo, double& hi) __attribute__((always_inline)) { return look.Span(cy, lo, hi); },
       [&](double cx, double cy) __attribute__((always_inline)) { return look.Search(cx, cy); },
       [&](int b, float x, float y, float radius) __attribute__((always_inline)) { look.Visit(b, x, y, radius); });

@@ -90,16 +90,37 @@ class RobotGrid {
   template <class Stop, class Search, class Visit>
   bool VisitNearestFirst(double x, double y, double reach, Stop&& stop, Search&& search, Visit&& visit) const {
     return VisitNearestFirst(
-        x, y, reach, stop, [](double, double&, double&) { return true; }, search, visit, false);
+        x, y, reach, Cone{}, stop, [](double, double&, double&) { return true; }, search, visit, false);
   }
+  // A cone of directions from a point, `half` to each side of its centre (as
+  // directions go counter-clockwise from the x axis with y up, 0..2pi); a half
+  // below 0 stands for every direction.
+  struct Cone {
+    double centre = 0, half = -1;
+  };
   // VisitNearestFirst with the nearest cells, the cell of (x, y) and the eight
   // around it, searched row by row as runs before the rest: `span(cy, lo, hi)`,
   // given the offset cy of the centres of a row's cells from (x, y), gives the
   // offsets lo..hi of the centres of the cells `search` could take in that row,
-  // false for none (`search` takes none outside it).
+  // false for none (`search` takes none outside it). `search` takes no cell whose
+  // centre lies farther than cellReach = half a cell's diagonal and the largest
+  // radius from `cone` by the measure of ConeGap, and no other cell of the visit
+  // is asked about either.
   template <class Stop, class Span, class Search, class Visit>
-  bool VisitNearestFirst(double x, double y, double reach, Stop&& stop, Span&& span, Search&& search,
-                         Visit&& visit) const;
+  bool VisitNearestFirst(double x, double y, double reach, const Cone& cone, Stop&& stop, Span&& span,
+                         Search&& search, Visit&& visit) const;
+  // How far the point (dx, dy) (field coordinates, y down) lies outside a cone
+  // from the origin whose centre has the unit vector (centreX, centreY) (y up) and
+  // whose half width has the given cosine and sine: |P x u| cos(half) - (P . u)
+  // sin(half), which for a point at angle phi from the centre is |P| sin(phi -
+  // half): no more than 0 inside the cone and no more than the point's distance
+  // from it outside. It changes by no more than the point moves, and by no more
+  // than |P| times the turn of the centre or the change of the half width.
+  static double ConeGap(double dx, double dy, double centreX, double centreY, double cosHalf, double sinHalf) {
+    const double across = std::fabs(dx * centreY + dy * centreX);
+    const double along = dx * centreX - dy * centreY;
+    return across * cosHalf - along * sinHalf;
+  }
 
   // The position and radius a binned robot had when it was binned (Build or
   // Relocate); for a robot not binned, stale values.
@@ -191,8 +212,36 @@ class RobotGrid {
   static int StepsWithin(int cells);
   // The visit of both VisitNearestFirst, the nearest cells by rows when `byRows`.
   template <class Stop, class Span, class Search, class Visit>
-  bool VisitNearestFirst(double x, double y, double reach, Stop& stop, Span& span, Search& search, Visit& visit,
-                         bool byRows) const;
+  bool VisitNearestFirst(double x, double y, double reach, const Cone& cone, Stop& stop, Span& span, Search& search,
+                         Visit& visit, bool byRows) const;
+  // The steps a visit narrowed to a cone walks among the first
+  // StepsWithin(SectorSpan), by the direction of the cone: for each of
+  // SectorCount sectors of directions, those that `search` could take for some
+  // point of the cell where the walk starts, some cone whose centre lies in the
+  // sector and whose half width lies within SectorHalfLow..SectorHalf, and a
+  // largest radius up to sectorRadius_ (see MakeSectors). Sector k holds the
+  // steps sectorBegin_[k] .. sectorBegin_[k + 1] - 1 of sectorWalk_, in the order
+  // of the walk; sectorWithin_[k][c] is the end of those among the first
+  // StepsWithin(c), and sectorNear_[k] the first after the NearSteps.
+  static constexpr int SectorCount = 72;
+  static constexpr int SectorSpan = 10;
+  static constexpr double SectorWidth = 2 * 3.14159265358979323846 / SectorCount;
+  static constexpr double SectorHalfLow = 44.5 / 180 * 3.14159265358979323846;
+  static constexpr double SectorHalf = 45.5 / 180 * 3.14159265358979323846;
+  mutable std::vector<WalkStep> sectorWalk_;
+  mutable std::vector<std::int32_t> sectorBegin_, sectorNear_;
+  mutable std::vector<std::array<std::int32_t, SectorSpan + 1>> sectorWithin_;
+  mutable double sectorSide_ = 0, sectorRadius_ = -1;
+  mutable int sectorColumns_ = 0;
+  // Whether the sectors serve the grid as it is, made again when they were made
+  // for another cell or a largest radius beyond the present one (or far above it).
+  bool SectorsReady() const {
+    if (sectorSide_ != cellSize_ || sectorColumns_ != columns_ || !(maxRadius_ <= sectorRadius_) ||
+        maxRadius_ * 2 < sectorRadius_)
+      MakeSectors();
+    return maxRadius_ <= sectorRadius_;
+  }
+  void MakeSectors() const;
   // The offsets of least distance 0: the first nine (the cell of the point and the
   // eight around it).
   static constexpr std::size_t NearSteps = 9;
@@ -281,14 +330,14 @@ struct CellOffset {
 const std::vector<CellOffset>& CellOffsetsByDistance();
 
 template <class Stop, class Span, class Search, class Visit>
-bool RobotGrid::VisitNearestFirst(double x, double y, double reach, Stop&& stop, Span&& span, Search&& search,
-                                  Visit&& visit) const {
-  return VisitNearestFirst(x, y, reach, stop, span, search, visit, true);
+bool RobotGrid::VisitNearestFirst(double x, double y, double reach, const Cone& cone, Stop&& stop, Span&& span,
+                                  Search&& search, Visit&& visit) const {
+  return VisitNearestFirst(x, y, reach, cone, stop, span, search, visit, true);
 }
 
 template <class Stop, class Span, class Search, class Visit>
-bool RobotGrid::VisitNearestFirst(double x, double y, double reach, Stop& stop, Span& span, Search& search,
-                                  Visit& visit, bool byRows) const {
+bool RobotGrid::VisitNearestFirst(double x, double y, double reach, const Cone& cone, Stop& stop, Span& span,
+                                  Search& search, Visit& visit, bool byRows) const {
   Square q;
   if (!SearchSquare(x, y, reach, q)) return false;
   const int col = Column(x), row = Row(y);
@@ -370,10 +419,11 @@ bool RobotGrid::VisitNearestFirst(double x, double y, double reach, Stop& stop, 
     until = std::min(limit, double(stop()));
   }
   bool done = false;
-  const auto batch = [&](std::size_t end, auto general) __attribute__((always_inline)) {
+  const auto batch = [&](const WalkStep* source, std::size_t& at, std::size_t end, auto general)
+                         __attribute__((always_inline)) {
     int fill = 0;
-    for (end = std::min(end, next + BatchCells); next < end; ++next) {
-      const WalkStep& o = steps[next];
+    for (end = std::min(end, at + BatchCells); at < end; ++at) {
+      const WalkStep& o = source[at];
       if (o.least > until) {
         done = true;
         break;
@@ -402,8 +452,18 @@ bool RobotGrid::VisitNearestFirst(double x, double y, double reach, Stop& stop, 
     }
     if (!done) until = std::min(limit, double(stop()));
   };
-  while (!done && next < interior) batch(interior, std::false_type{});
-  while (!done && next < steps.size()) batch(steps.size(), std::true_type{});
+  // Narrowed to the cone, the interior steps its sector holds, as far as they go.
+  if (byRows && next < interior && cone.half >= SectorHalfLow && cone.half <= SectorHalf && SectorsReady()) {
+    const int sector = std::clamp(int(cone.centre / SectorWidth), 0, SectorCount - 1);
+    const int within = std::min(inner, SectorSpan);
+    std::size_t at = std::size_t(sectorNear_[std::size_t(sector)]);
+    const auto end = std::size_t(sectorWithin_[std::size_t(sector)][std::size_t(within)]);
+    while (!done && at < end) batch(sectorWalk_.data(), at, end, std::false_type{});
+    if (done) return true;
+    next = std::size_t(StepsWithin(within));
+  }
+  while (!done && next < interior) batch(steps.data(), next, interior, std::false_type{});
+  while (!done && next < steps.size()) batch(steps.data(), next, steps.size(), std::true_type{});
   return true;
 }
 
