@@ -40,11 +40,11 @@ double Limited(double x) { return std::clamp(x, -Limit, Limit); }
 double Single(std::int32_t y) { return static_cast<double>(static_cast<float>(y)); }
 
 // The cache lines of its memory cells that each robot's last run read or wrote, a
-// bit per line counted from the line of its cell 0.
+// bit per line counted from the line of its cell 0, which begins a line.
 std::array<std::uint64_t, RobotTableSize> cellLinesUsed{};
 std::uint64_t runLinesUsed = 0;  // those of the run going on
-
-std::uintptr_t LineOf(const void* p) { return reinterpret_cast<std::uintptr_t>(p) / 64; }
+constexpr std::uint32_t CellsPerLine = 64 / sizeof(std::int16_t);
+static_assert(alignof(RobotRecord) % 64 == 0, "the memory cells of a record begin a cache line");
 
 // A run waits mostly for memory: the record of its robot, its DNA and its memory
 // cells lie far from those of the robot before, and nothing fetches them ahead by
@@ -65,7 +65,7 @@ constexpr int DnaAndCellsAhead = 2;
 [[gnu::always_inline]] inline void FetchDnaAndCells(int slot) {
   const RobotRecord& r = RobotTable[static_cast<std::size_t>(slot)];
   Common::PrefetchFront(r.Dna, 4);
-  const char* lines = reinterpret_cast<const char*>(LineOf(r.MemoryCells.data()) * 64);
+  const char* lines = reinterpret_cast<const char*>(r.MemoryCells.data());
   for (std::uint64_t used = cellLinesUsed[static_cast<std::size_t>(slot)]; used != 0; used &= used - 1)
     __builtin_prefetch(lines + 64 * std::countr_zero(used));
 }
@@ -94,9 +94,6 @@ struct Machine {
   bool held;            // result of the last condition part
   std::int32_t gene;    // "start" and "else" elements met
   std::uint64_t lines;  // cell lines used, as runLinesUsed
-  // The byte offset of cell 0 within its cache line, so that a cell's line bit
-  // needs no address arithmetic of its own.
-  std::uint32_t cellsOffset = CellsOffset(*robot);
   // The costs, read once: the settings do not change while a run goes on.
   float conditionCharge = ConditionCharge();
   float storeCharge = StoreCharge();
@@ -134,16 +131,10 @@ struct Machine {
     MarkLine(location);
     return robot->MemoryCells[location];
   }
-  void MarkLine(std::uint32_t location) {
-    lines |= std::uint64_t{1} << ((cellsOffset + location * sizeof(std::int16_t)) / 64);
-  }
+  void MarkLine(std::uint32_t location) { lines |= std::uint64_t{1} << (location / CellsPerLine); }
 
   // Energy is taken in single precision, unclamped (the upkeep clamps it later).
   void Charge(float cost) { nrg = nrg - cost; }
-
-  static std::uint32_t CellsOffset(const RobotRecord& r) {
-    return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(r.MemoryCells.data()) % 64);
-  }
 };
 
 // Runs one step on the shared state, for the single commands called from outside.
@@ -303,7 +294,6 @@ bool PairTest(int value, std::int32_t x, std::int32_t y) {
     default: return x <= y;  // 10
   }
 }
-
 // ---------------------------------------------------------------------------
 // Store commands
 
@@ -452,26 +442,33 @@ bool Collapse(Machine& m) {
   return all;
 }
 
+// The result of the condition part that a flow command ends, or the one held from
+// before when no condition part goes on.
+bool HeldResult(Machine& m) {
+  if (m.flow == Flow::Conditions) m.held = Collapse(m);
+  return m.held;
+}
+
 bool FlowCommand(Machine& m, int value) {
-  if (value == 1) {  // "cond"
-    m.flow = Flow::Conditions;
-    return false;
+  switch (value) {
+    case 1:  // "cond"
+      m.flow = Flow::Conditions;
+      return false;
+    case 2:  // "start"
+      m.flow = HeldResult(m) ? Flow::StartBody : Flow::Idle;
+      ++m.gene;
+      return true;
+    case 3:  // "else"
+      m.flow = HeldResult(m) ? Flow::Idle : Flow::ElseBody;
+      ++m.gene;
+      return true;
+    case 4:  // "stop"
+      HeldResult(m);
+      m.flow = Flow::Idle;
+      return true;
+    default:
+      return false;
   }
-  if (value < 2 || value > 4) return false;
-  bool h = m.held;
-  if (m.flow == Flow::Conditions) {
-    h = Collapse(m);
-    m.held = h;
-  }
-  m.flow = Flow::Idle;
-  if (value == 2) {  // "start"
-    if (h) m.flow = Flow::StartBody;
-    ++m.gene;
-  } else if (value == 3) {  // "else"
-    if (!h) m.flow = Flow::ElseBody;
-    ++m.gene;
-  }
-  return true;
 }
 
 }  // namespace
