@@ -294,6 +294,7 @@ bool PairTest(int value, std::int32_t x, std::int32_t y) {
     default: return x <= y;  // 10
   }
 }
+
 // ---------------------------------------------------------------------------
 // Store commands
 
@@ -383,18 +384,20 @@ void Condition(Machine& m, int value) {
   Test(m, value);
 }
 
-// Most conditions compare two operands written just before them ("*.eye5 40 <").
-// When the operand x just read starts such a triple in a condition part, the test
-// takes the second operand directly and the triple is done: the two pushes and the
-// test's two pops would cancel, as long as the pushes drop no entry, so the stacks
-// and the cells end as the three elements one by one leave them. `next` points after
-// x's element; returns whether the triple was done.
+// A number or a *number, and the value it pushes.
 bool IsOperand(const DnaElement& e) {
   return e.Type == DnaElementType::Number || e.Type == DnaElementType::StarNumber;
 }
 std::int32_t Operand(Machine& m, const DnaElement& e) {
   return e.Type == DnaElementType::Number ? e.Value : m.Cell(e.Value);
 }
+
+// Most conditions compare two operands written just before them ("*.eye5 40 <").
+// When the operand x just read starts such a triple in a condition part, the test
+// takes the second operand directly and the triple is done: the two pushes and the
+// test's two pops would cancel, as long as the pushes drop no entry, so the stacks
+// and the cells end as the three elements one by one leave them. `next` points after
+// x's element; returns whether the triple was done.
 bool TestedPair(Machine& m, std::int32_t x, const DnaElement*& next, const DnaElement* past) {
   if (m.flow != Flow::Conditions || past - next < 2) return false;
   const DnaElement& y = next[0];
