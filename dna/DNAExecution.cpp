@@ -40,11 +40,11 @@ double Limited(double x) { return std::clamp(x, -Limit, Limit); }
 double Single(std::int32_t y) { return static_cast<double>(static_cast<float>(y)); }
 
 // The cache lines of its memory cells that each robot's last run read or wrote, a
-// bit per line counted from the line of its cell 0.
+// bit per line counted from the line of its cell 0, which begins a line.
 std::array<std::uint64_t, RobotTableSize> cellLinesUsed{};
 std::uint64_t runLinesUsed = 0;  // those of the run going on
-
-std::uintptr_t LineOf(const void* p) { return reinterpret_cast<std::uintptr_t>(p) / 64; }
+constexpr std::uint32_t CellsPerLine = 64 / sizeof(std::int16_t);
+static_assert(alignof(RobotRecord) % 64 == 0, "the memory cells of a record begin a cache line");
 
 // A run waits mostly for memory: the record of its robot, its DNA and its memory
 // cells lie far from those of the robot before, and nothing fetches them ahead by
@@ -65,13 +65,18 @@ constexpr int DnaAndCellsAhead = 2;
 [[gnu::always_inline]] inline void FetchDnaAndCells(int slot) {
   const RobotRecord& r = RobotTable[static_cast<std::size_t>(slot)];
   Common::PrefetchFront(r.Dna, 4);
-  const char* lines = reinterpret_cast<const char*>(LineOf(r.MemoryCells.data()) * 64);
+  const char* lines = reinterpret_cast<const char*>(r.MemoryCells.data());
   for (std::uint64_t used = cellLinesUsed[static_cast<std::size_t>(slot)]; used != 0; used &= used - 1)
     __builtin_prefetch(lines + 64 * std::countr_zero(used));
 }
 
 // ---------------------------------------------------------------------------
 // The machine of a run
+
+float CostSlot(int index) { return LiveSettings.Costs[index]; }
+
+float StoreCharge() { return CostSlot(CostIndex::CostMultiplier) * CostSlot(CostIndex::StoreCost); }
+float ConditionCharge() { return CostSlot(CostIndex::CostMultiplier) * CostSlot(CostIndex::CondCost); }
 
 // What the commands work on: the two stacks, the flow state, the running robot
 // and its energy. A run keeps it in a local for its whole length, so that the
@@ -89,6 +94,9 @@ struct Machine {
   bool held;            // result of the last condition part
   std::int32_t gene;    // "start" and "else" elements met
   std::uint64_t lines;  // cell lines used, as runLinesUsed
+  // The costs, read once: the settings do not change while a run goes on.
+  float conditionCharge = ConditionCharge();
+  float storeCharge = StoreCharge();
 
   static Machine FromShared() {
     RobotRecord& r = RobotTable[static_cast<std::size_t>(RunningRobot)];
@@ -110,12 +118,20 @@ struct Machine {
   void PushFlag(bool f) { DNAManipulations::PushFlagOnto(flags, f); }
   PoppedFlag PopFlag() { return DNAManipulations::PopFlagFrom(flags); }
 
-  std::int16_t& Cell(std::int64_t v) {
-    auto& cells = robot->MemoryCells;
-    std::int16_t& cell = cells[DNATokenizing::MemoryLocation(v)];
-    lines |= std::uint64_t{1} << (LineOf(&cell) - LineOf(cells.data()));
-    return cell;
+  // The cell a DNA value addresses. Nearly every value names its location itself
+  // (1..1000); the others are folded as DNATokenizing::MemoryLocation folds them,
+  // in 32-bit arithmetic, which holds the magnitude of every 32-bit value.
+  std::int16_t& Cell(std::int32_t v) {
+    if (static_cast<std::uint32_t>(v) - 1 < 1000u) return CellAt(static_cast<std::uint32_t>(v));
+    const std::uint32_t magnitude = v < 0 ? 0u - static_cast<std::uint32_t>(v) : static_cast<std::uint32_t>(v);
+    const std::uint32_t key = magnitude % 1000u;
+    return CellAt(key == 0 ? 1000u : key);
   }
+  std::int16_t& CellAt(std::uint32_t location) {
+    MarkLine(location);
+    return robot->MemoryCells[location];
+  }
+  void MarkLine(std::uint32_t location) { lines |= std::uint64_t{1} << (location / CellsPerLine); }
 
   // Energy is taken in single precision, unclamped (the upkeep clamps it later).
   void Charge(float cost) { nrg = nrg - cost; }
@@ -128,11 +144,6 @@ void OnSharedMachine(Step step) {
   step(m);
   m.ToShared();
 }
-
-float CostSlot(int index) { return LiveSettings.Costs[index]; }
-
-float StoreCharge() { return CostSlot(CostIndex::CostMultiplier) * CostSlot(CostIndex::StoreCost); }
-float ConditionCharge() { return CostSlot(CostIndex::CostMultiplier) * CostSlot(CostIndex::CondCost); }
 
 bool IsTrue(PoppedFlag f) { return f != PoppedFlag::False; }  // empty counts as true
 
@@ -246,13 +257,6 @@ std::int32_t Negated(std::int32_t x) { return Numbers::Clamp32(-static_cast<std:
 // ---------------------------------------------------------------------------
 // Conditions
 
-template <class Test>
-void Compare(Machine& m, Test test) {
-  const std::int32_t y = m.Pop();
-  const std::int32_t x = m.Pop();
-  m.PushFlag(test(x, y));
-}
-
 // x - x/10 <= Single y <= x + x/10; the window is empty for a negative x.
 bool Near10(std::int32_t x, std::int32_t y) {
   const double tol = x / 10.0;
@@ -271,6 +275,26 @@ bool NearPercent(Machine& m, bool limitTolerance) {
   return x - t <= y && y <= x + t;
 }
 
+// The conditions of two operands: all but 7 and 8, which take a third.
+bool IsPairTest(int value) {
+  constexpr unsigned Pairs = 0b110'0111'1110;  // a bit per keyword value 1..10
+  return static_cast<unsigned>(value) <= 10 && ((Pairs >> value) & 1) != 0;
+}
+
+// Pair test `value` on x (below) and y.
+bool PairTest(int value, std::int32_t x, std::int32_t y) {
+  switch (value) {
+    case 1: return x < y;
+    case 2: return x > y;
+    case 3: return x == y;
+    case 4: return x != y;
+    case 5: return Near10(x, y);
+    case 6: return !Near10(x, y);
+    case 9: return x >= y;
+    default: return x <= y;  // 10
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Store commands
 
@@ -279,7 +303,7 @@ void Store(Machine& m) {
   if (location == 0) return;  // the value below stays on the stack
   const std::int32_t v = m.Pop();
   m.Cell(location) = static_cast<std::int16_t>(v % 32000);
-  m.Charge(StoreCharge());
+  m.Charge(m.storeCharge);
 }
 
 // The cell steps by `delta` in 16-bit arithmetic (wrapping), then is reduced
@@ -290,7 +314,7 @@ void StepCell(Machine& m, int delta) {
   std::int16_t& cell = m.Cell(location);
   const auto stepped = static_cast<std::int16_t>(static_cast<std::uint16_t>(cell + delta));
   cell = static_cast<std::int16_t>(stepped % 32000);
-  m.Charge(StoreCharge() / 10);
+  m.Charge(m.storeCharge / 10);
 }
 
 // ---------------------------------------------------------------------------
@@ -343,25 +367,49 @@ void Bits(Machine& m, int value) {
 
 // The test of a condition keyword, without its cost.
 void Test(Machine& m, int value) {
-  switch (value) {
-    case 1: Compare(m, [](std::int32_t x, std::int32_t y) { return x < y; }); break;
-    case 2: Compare(m, [](std::int32_t x, std::int32_t y) { return x > y; }); break;
-    case 3: Compare(m, [](std::int32_t x, std::int32_t y) { return x == y; }); break;
-    case 4: Compare(m, [](std::int32_t x, std::int32_t y) { return x != y; }); break;
-    case 5: Compare(m, Near10); break;
-    case 6: Compare(m, [](std::int32_t x, std::int32_t y) { return !Near10(x, y); }); break;
-    case 7: m.PushFlag(NearPercent(m, false)); break;
-    case 8: m.PushFlag(!NearPercent(m, true)); break;
-    case 9: Compare(m, [](std::int32_t x, std::int32_t y) { return x >= y; }); break;
-    case 10: Compare(m, [](std::int32_t x, std::int32_t y) { return x <= y; }); break;
-    default: break;
+  if (IsPairTest(value)) {
+    const std::int32_t y = m.Pop();
+    const std::int32_t x = m.Pop();
+    m.PushFlag(PairTest(value, x, y));
+  } else if (value == 7) {
+    m.PushFlag(NearPercent(m, false));
+  } else if (value == 8) {
+    m.PushFlag(!NearPercent(m, true));
   }
 }
 
 // Charges the condition cost, then tests.
 void Condition(Machine& m, int value) {
-  m.Charge(ConditionCharge());
+  m.Charge(m.conditionCharge);
   Test(m, value);
+}
+
+// A number or a *number, and the value it pushes.
+bool IsOperand(const DnaElement& e) {
+  return e.Type == DnaElementType::Number || e.Type == DnaElementType::StarNumber;
+}
+std::int32_t Operand(Machine& m, const DnaElement& e) {
+  return e.Type == DnaElementType::Number ? e.Value : m.Cell(e.Value);
+}
+
+// Most conditions compare two operands written just before them ("*.eye5 40 <").
+// When the operand x just read starts such a triple in a condition part, the test
+// takes the second operand directly and the triple is done: the two pushes and the
+// test's two pops would cancel, as long as the pushes drop no entry, so the stacks
+// and the cells end as the three elements one by one leave them. `next` points after
+// x's element; returns whether the triple was done.
+bool TestedPair(Machine& m, std::int32_t x, const DnaElement*& next, const DnaElement* past) {
+  if (m.flow != Flow::Conditions || past - next < 2) return false;
+  const DnaElement& y = next[0];
+  const DnaElement& test = next[1];
+  if (test.Type != DnaElementType::Condition || !IsOperand(y) || !IsPairTest(test.Value) ||
+      m.values > DNAManipulations::ValueStackSize - 2)
+    return false;
+  const bool result = PairTest(test.Value, x, Operand(m, y));
+  m.Charge(m.conditionCharge);
+  m.PushFlag(result);
+  next += 2;
+  return true;
 }
 
 void Logic(Machine& m, int value) {
@@ -392,31 +440,38 @@ void Stores(Machine& m, int value) {
 // Empties the flag stack and returns the AND of its flags (true when empty).
 bool Collapse(Machine& m) {
   bool all = true;
-  for (int k = 0; k < m.flags; ++k) all = all && DNAManipulations::FlagStack[static_cast<std::size_t>(k)];
+  for (int k = 0; k < m.flags; ++k) all &= DNAManipulations::FlagStack[static_cast<std::size_t>(k)];
   m.flags = 0;
   return all;
 }
 
+// The result of the condition part that a flow command ends, or the one held from
+// before when no condition part goes on.
+bool HeldResult(Machine& m) {
+  if (m.flow == Flow::Conditions) m.held = Collapse(m);
+  return m.held;
+}
+
 bool FlowCommand(Machine& m, int value) {
-  if (value == 1) {  // "cond"
-    m.flow = Flow::Conditions;
-    return false;
+  switch (value) {
+    case 1:  // "cond"
+      m.flow = Flow::Conditions;
+      return false;
+    case 2:  // "start"
+      m.flow = HeldResult(m) ? Flow::StartBody : Flow::Idle;
+      ++m.gene;
+      return true;
+    case 3:  // "else"
+      m.flow = HeldResult(m) ? Flow::Idle : Flow::ElseBody;
+      ++m.gene;
+      return true;
+    case 4:  // "stop"
+      HeldResult(m);
+      m.flow = Flow::Idle;
+      return true;
+    default:
+      return false;
   }
-  if (value < 2 || value > 4) return false;
-  bool h = m.held;
-  if (m.flow == Flow::Conditions) {
-    h = Collapse(m);
-    m.held = h;
-  }
-  m.flow = Flow::Idle;
-  if (value == 2) {  // "start"
-    if (h) m.flow = Flow::StartBody;
-    ++m.gene;
-  } else if (value == 3) {  // "else"
-    if (!h) m.flow = Flow::ElseBody;
-    ++m.gene;
-  }
-  return true;
 }
 
 }  // namespace
@@ -509,52 +564,67 @@ bool DoFlowOp(int value) {
   Machine m{&r, r.Nrg, 0, 0, FlowState, true, 0, 0};
   std::int16_t conds = 0;  // the robot's CondCount, written when the run ends
 
-  const DnaElement* dna = r.Dna.data();
+  // In the idle state only flow and end elements do anything, so the walk skips
+  // to the next of them whenever the flow turns idle; the other elements are
+  // only ever met in a condition part or a body.
   const int last = std::min<int>(LastRunPosition, static_cast<int>(r.Dna.size()) - 1);
-  for (int p = 1; p <= last; ++p) {
-    const DnaElement e = dna[p];
-    switch (e.Type) {
+  const DnaElement* const dna = r.Dna.data();
+  const DnaElement* e = last >= 1 ? dna + 1 : dna;
+  const DnaElement* const past = last >= 1 ? dna + last + 1 : dna;  // after the last position run
+  const auto skipIdle = [&] {
+    while (e != past && e->Type != DnaElementType::Flow && e->Type != DnaElementType::End) ++e;
+  };
+  if (m.flow == Flow::Idle) skipIdle();
+  while (e != past) {
+    const DnaElement el = *e++;
+    switch (el.Type) {
       case DnaElementType::Number:
-        if (m.flow != Flow::Idle) m.Push(e.Value);
+        if (!TestedPair(m, el.Value, e, past)) m.Push(el.Value);
         break;
-      case DnaElementType::StarNumber:
-        if (m.flow != Flow::Idle) m.Push(m.Cell(e.Value));
+      case DnaElementType::StarNumber: {
+        const std::int32_t x = m.Cell(el.Value);
+        if (!TestedPair(m, x, e, past)) m.Push(x);
         break;
+      }
       case DnaElementType::Basic:
-        if (m.flow != Flow::Idle) Basic(m, e.Value);
+        Basic(m, el.Value);
         break;
       case DnaElementType::Advanced:
-        if (m.flow != Flow::Idle) Advanced(m, e.Value);
+        Advanced(m, el.Value);
         break;
       case DnaElementType::Bit:
-        if (m.flow != Flow::Idle) Bits(m, e.Value);
+        Bits(m, el.Value);
         break;
       case DnaElementType::Condition:
-        if (m.flow == Flow::Conditions) Condition(m, e.Value);
+        if (m.flow == Flow::Conditions) Condition(m, el.Value);
         break;
       case DnaElementType::Logic:
-        if (m.flow == Flow::Conditions) Logic(m, e.Value);
+        if (m.flow == Flow::Conditions) Logic(m, el.Value);
         break;
       case DnaElementType::Store:
-        if (m.flow == Flow::StartBody || m.flow == Flow::ElseBody) {
-          Stores(m, e.Value);
+        if (m.flow != Flow::Conditions) {  // a start or else body
+          Stores(m, el.Value);
           if (watched && m.gene >= 0 && static_cast<std::size_t>(m.gene) < r.GeneActivations.size())
             r.GeneActivations[static_cast<std::size_t>(m.gene)] = -1;
         }
         break;
       case DnaElementType::Flow:
-        FlowCommand(m, e.Value);
-        if (e.Value == 1 && conds < std::numeric_limits<std::int16_t>::max()) ++conds;
-        m.Cell(ThisGeneCell) = Numbers::Clamp16(m.gene);
+        FlowCommand(m, el.Value);
+        if (el.Value == 1 && conds < std::numeric_limits<std::int16_t>::max()) ++conds;
+        r.MemoryCells[ThisGeneCell] = Numbers::Clamp16(m.gene);  // its line is marked once, below
+        if (m.flow == Flow::Idle) skipIdle();
         break;
       case DnaElementType::End:
-        if (e.Value == EndElement.Value) p = last;  // the end element ends the run
+        if (el.Value == EndElement.Value) e = past;  // the end element ends the run
         break;
       default:
         break;
     }
   }
   r.CondCount = conds;
+  // Every DNA that does anything has flow elements, each of which writes the gene
+  // cell; marking its line for every run spares marking it for every element.
+  m.MarkLine(ThisGeneCell);
   cellLinesUsed[static_cast<std::size_t>(robot)] = m.lines;
   m.flow = Flow::Idle;
   m.ToShared();

@@ -222,30 +222,38 @@ int FindEndPosition(const std::vector<DnaElement>& dna) {
 
 // Runs each cycle for every robot, so the DNA is taken in blocks of 16 elements,
 // four at a time in vector registers: a block is counted and searched for the end
-// with no branch per element. The block that holds the end, and what is left
+// with no branch per element, and the counts of the blocks add up in the vector
+// lanes until the walk stops. The block that holds the end, and what is left
 // after the last whole block, is counted element by element up to the end. The
 // blocks before it hold no end, so the same elements are counted as by a walk
 // from the start.
 std::int16_t CountGeneBodies(const std::vector<DnaElement>& dna) {
-  using Words = std::uint32_t __attribute__((vector_size(16)));  // four elements
+  using Words = std::uint32_t __attribute__((vector_size(16)));   // four elements
+  using Halves = std::uint64_t __attribute__((vector_size(16)));  // the same, two by two
   constexpr int Block = 16;
   constexpr int PerWords = int(sizeof(Words) / sizeof(DnaElement));
-  const auto word = [](const DnaElement& e) { return std::bit_cast<std::uint32_t>(e); };
-  const std::uint32_t start = word(StartElement), otherwise = word(ElseElement), end = word(EndElement);
+  constexpr auto word = [](const DnaElement& e) { return std::bit_cast<std::uint32_t>(e); };
+  // "start" and "else" differ in one bit: with that bit set, both read as "else".
+  constexpr std::uint32_t geneBit = word(StartElement) ^ word(ElseElement);
+  static_assert(std::has_single_bit(geneBit));
+  constexpr std::uint32_t gene = word(ElseElement) | geneBit, end = word(EndElement);
   const int last = ScanLimit(dna);
-  int count = 0;
+  Words genes{};
   int p = 1;
   for (; p + Block - 1 <= last; p += Block) {
-    Words genes{}, ends{};
+    Words blockGenes{}, ends{};
+#pragma GCC unroll 4
     for (int k = 0; k < Block; k += PerWords) {
       Words w;
       std::memcpy(&w, &dna[std::size_t(p + k)], sizeof w);
-      genes -= (w == start) | (w == otherwise);  // a match is all ones, -1
+      blockGenes -= (w | geneBit) == gene;  // a match is all ones, -1
       ends |= w == end;
     }
-    if ((ends[0] | ends[1] | ends[2] | ends[3]) != 0) break;
-    count += int(genes[0] + genes[1] + genes[2] + genes[3]);
+    const Halves anyEnd = reinterpret_cast<Halves>(ends);
+    if ((anyEnd[0] | anyEnd[1]) != 0) break;
+    genes += blockGenes;
   }
+  int count = int(genes[0] + genes[1] + genes[2] + genes[3]);
   for (; p <= last && dna[p] != EndElement; ++p)
     if (dna[p] == StartElement || dna[p] == ElseElement) ++count;
   return static_cast<std::int16_t>(count);

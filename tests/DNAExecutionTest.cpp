@@ -13,6 +13,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace DNAExecution;
@@ -188,6 +189,54 @@ TEST_F(InterpreterTest, ConditionsPopTheirOperandsAndPushOneFlag) {
     EXPECT_EQ(Apply(c.word, c.in), std::vector<std::int32_t>{}) << c.word;
     EXPECT_EQ(FlagStackNow(), std::vector<bool>{c.flag}) << c.word << " " << testing::PrintToString(c.in);
   }
+}
+
+// A run tests the operands written before a condition as the single commands test
+// them off the stack, whether the operands are numbers or cells, however full the
+// value stack is (two pushes onto 20 or 21 values drop the oldest ones for good),
+// and when the DNA's array ends before the condition.
+TEST_F(InterpreterTest, ConditionPartsTestTheirOperandsAsTheSingleCommandsDo) {
+  const char* tests[] = {"<", ">", "=", "!=", "%=", "!%=", ">=", "<="};
+  const std::pair<std::int32_t, std::int32_t> operands[] = {{1, 2},       {2, 1},    {3, 3},   {100, 95},
+                                                            {-100, -95}, {0, 0},    {100, 111}, {-32768, 32767}};
+  for (const char* test : tests) {
+    for (auto [x, y] : operands) {
+      Apply(test, {x, y});
+      const std::vector<bool> flag = FlagStackNow();
+      for (int form = 0; form < 4; ++form) {
+        const std::string xs = (form & 1) ? "*5" : std::to_string(x);
+        const std::string ys = (form & 2) ? "*-1006" : std::to_string(y);  // cell 6
+        for (int fill : {0, 19, 20, 21}) {
+          std::string code = "start";
+          std::vector<std::int32_t> values;
+          for (int k = 1; k <= fill; ++k) {
+            code += " " + std::to_string(k);
+            values.push_back(k);
+          }
+          for (std::int32_t v : {x, y}) {
+            if (values.size() == Stacks::ValueStackSize) values.erase(values.begin());
+            values.push_back(v);
+          }
+          values.resize(values.size() - 2);
+          Run(code + " cond " + xs + " " + ys + " " + test, [&](RobotRecord& b) {
+            b.MemoryCells[5] = static_cast<std::int16_t>(x);
+            b.MemoryCells[6] = static_cast<std::int16_t>(y);
+          });
+          const std::string what = code + " cond " + xs + " " + ys + " " + test;
+          EXPECT_EQ(FlagStackNow(), flag) << what;
+          EXPECT_EQ(ValueStackNow(), values) << what;
+        }
+      }
+    }
+  }
+  // Cut off by the array's end: the operands stay on the stack, nothing is tested
+  // (the condition stays in the array's memory, beyond its end).
+  std::vector<DnaElement> cut = Code("cond 4 5 <");
+  cut.resize(cut.size() - 2);
+  PlaceRobot(1, std::move(cut));
+  RunGenome(1);
+  EXPECT_EQ(ValueStackNow(), (std::vector<std::int32_t>{4, 5}));
+  EXPECT_EQ(FlagStackNow(), std::vector<bool>{});
 }
 
 TEST_F(InterpreterTest, LogicCountsAMissingFlagAsTrue) {
