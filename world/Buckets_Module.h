@@ -222,11 +222,16 @@ bool RobotGrid::NearIf(double x, double y, double reach, int after, int last, st
         continue;
       const std::size_t cell = std::size_t(row) * columns_ + col;
       if (packed_) {
-        if (cellStart_[cell] != runEnd) {
+        // A packed cell holds its robots by slot: those up to `after` come first
+        // and are passed over at one comparison each.
+        int begin = cellStart_[cell];
+        const int end = cellStart_[cell + 1];
+        while (begin < end && packedSlot_[std::size_t(begin)] <= after) ++begin;
+        if (begin != runEnd) {
           sweep();
-          runBegin = cellStart_[cell];
+          runBegin = begin;
         }
-        runEnd = cellStart_[cell + 1];
+        runEnd = end;
       } else {
         for (int s = head_[cell]; s != -1; s = next_[std::size_t(s)])
           consider(s, bin_[std::size_t(s)].x, bin_[std::size_t(s)].y, bin_[std::size_t(s)].radius);
