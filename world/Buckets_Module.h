@@ -199,17 +199,18 @@ bool RobotGrid::NearIf(double x, double y, double reach, int after, int last, st
   // cost more than the tests.
   std::int16_t* const found = found_.data();
   std::size_t kept = 0;
-  const auto consider = [&](int s, float bx, float by, float radius) __attribute__((always_inline)) {
-    const bool taken = (s > after) & (s <= last) & (std::fabs(double(bx) - x) <= r) &
-                       (std::fabs(double(by) - y) <= r) & bool(accept(bx, by, radius));
+  const auto consider = [&](int s, float bx, float by, float radius, auto ofSlots) __attribute__((always_inline)) {
+    bool taken = (std::fabs(double(bx) - x) <= r) & (std::fabs(double(by) - y) <= r) & bool(accept(bx, by, radius));
+    if constexpr (decltype(ofSlots)::value) taken &= (s > after) & (s <= last);
     found[kept] = static_cast<std::int16_t>(s);
     kept += taken;
   };
   // Packed cells of a row lie side by side: the entries of neighbouring cells
-  // searched are read in one sweep.
+  // searched are read in one sweep. Only entries of the slots asked for are swept.
   int runBegin = 0, runEnd = 0;
   const auto sweep = [&] {
-    for (int i = runBegin; i < runEnd; ++i) consider(packedSlot_[i], packedX_[i], packedY_[i], packedRadius_[i]);
+    for (int i = runBegin; i < runEnd; ++i)
+      consider(packedSlot_[i], packedX_[i], packedY_[i], packedRadius_[i], std::false_type{});
     runBegin = runEnd = 0;
   };
   constexpr double Far = std::numeric_limits<double>::infinity();
@@ -223,10 +224,12 @@ bool RobotGrid::NearIf(double x, double y, double reach, int after, int last, st
       const std::size_t cell = std::size_t(row) * columns_ + col;
       if (packed_) {
         // A packed cell holds its robots by slot: those up to `after` come first
-        // and are passed over at one comparison each.
+        // and are passed over at one comparison each, those beyond `last` (rare)
+        // come last.
         int begin = cellStart_[cell];
-        const int end = cellStart_[cell + 1];
+        int end = cellStart_[cell + 1];
         while (begin < end && packedSlot_[std::size_t(begin)] <= after) ++begin;
+        while (end > begin && packedSlot_[std::size_t(end - 1)] > last) --end;
         if (begin != runEnd) {
           sweep();
           runBegin = begin;
@@ -234,7 +237,7 @@ bool RobotGrid::NearIf(double x, double y, double reach, int after, int last, st
         runEnd = end;
       } else {
         for (int s = head_[cell]; s != -1; s = next_[std::size_t(s)])
-          consider(s, bin_[std::size_t(s)].x, bin_[std::size_t(s)].y, bin_[std::size_t(s)].radius);
+          consider(s, bin_[std::size_t(s)].x, bin_[std::size_t(s)].y, bin_[std::size_t(s)].radius, std::true_type{});
       }
     }
     sweep();

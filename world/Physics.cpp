@@ -110,7 +110,9 @@ bool CollisionCandidates(const RobotRecord& a, int after, int last) {
   return collisionGrid.NearIf(
       x, y, CollisionReach(a), after, last, partners, [](double, double, double, double) { return true; },
       [x, y, ra](float bx, float by, float rb) {
-        const double dx = x - bx, dy = y - by;
+        // bx - x is -(x - bx) exactly, and is the difference the grid has just
+        // taken for its own test.
+        const double dx = bx - x, dy = by - y;
         const double r = std::fabs(ra + rb) + 1;
         return dx * dx + dy * dy < r * r;
       });
