@@ -144,8 +144,9 @@ class RobotGrid {
   std::vector<Binned> bin_;
   std::vector<std::int16_t> toBin_;  // scratch of Build: the slots to bin, ascending
   int binned_ = 0;  // robots binned
-  // Scratch of Near: the robots taken, with room for every robot of the table.
-  mutable std::vector<std::int16_t> found_;
+  // Scratch of Near: the entries and robots taken, with room for every robot of
+  // the table.
+  mutable std::vector<int> found_;
   // The binned robots packed cell by cell, and by slot within a cell, as Build
   // left them: cell c holds entries cellStart_[c] .. cellStart_[c + 1] - 1, so the
   // cells of a row lie side by side and a search reads them in one sweep. Valid
@@ -197,50 +198,67 @@ bool RobotGrid::NearIf(double x, double y, double reach, int after, int last, st
   // moves on when the robot is taken: decided without branches, since whether a
   // robot is taken follows no pattern and a mispredicted branch per robot would
   // cost more than the tests.
-  std::int16_t* const found = found_.data();
+  int* const found = found_.data();
   std::size_t kept = 0;
-  const auto consider = [&](int s, float bx, float by, float radius, auto ofSlots) __attribute__((always_inline)) {
-    bool taken = (std::fabs(double(bx) - x) <= r) & (std::fabs(double(by) - y) <= r) & bool(accept(bx, by, radius));
-    if constexpr (decltype(ofSlots)::value) taken &= (s > after) & (s <= last);
-    found[kept] = static_cast<std::int16_t>(s);
-    kept += taken;
-  };
-  // Packed cells of a row lie side by side: the entries of neighbouring cells
-  // searched are read in one sweep. Only entries of the slots asked for are swept.
-  int runBegin = 0, runEnd = 0;
-  const auto sweep = [&] {
-    for (int i = runBegin; i < runEnd; ++i)
-      consider(packedSlot_[i], packedX_[i], packedY_[i], packedRadius_[i], std::false_type{});
-    runBegin = runEnd = 0;
+  const auto inSquare = [&](float bx, float by) __attribute__((always_inline)) {
+    return (std::fabs(double(bx) - x) <= r) & (std::fabs(double(by) - y) <= r);
   };
   constexpr double Far = std::numeric_limits<double>::infinity();
-  for (int row = r0; row <= r1; ++row) {
-    const double top = row == 0 ? -Far : row * cellSize_;
-    const double bottom = row == rows_ - 1 ? Far : (row + 1) * cellSize_;
-    for (int col = c0; col <= c1; ++col) {
-      if (!acceptCell(col == 0 ? -Far : col * cellSize_, top, col == columns_ - 1 ? Far : (col + 1) * cellSize_,
-                      bottom))
-        continue;
-      const std::size_t cell = std::size_t(row) * columns_ + col;
-      if (packed_) {
-        // A packed cell holds its robots by slot: those up to `after` come first
-        // and are passed over at one comparison each, those beyond `last` (rare)
-        // come last.
-        int begin = cellStart_[cell];
-        int end = cellStart_[cell + 1];
-        while (begin < end && packedSlot_[std::size_t(begin)] <= after) ++begin;
-        while (end > begin && packedSlot_[std::size_t(end - 1)] > last) --end;
-        if (begin != runEnd) {
-          sweep();
-          runBegin = begin;
-        }
-        runEnd = end;
-      } else {
-        for (int s = head_[cell]; s != -1; s = next_[std::size_t(s)])
-          consider(s, bin_[std::size_t(s)].x, bin_[std::size_t(s)].y, bin_[std::size_t(s)].radius, std::true_type{});
-      }
+  const auto eachCell = [&](auto visit) __attribute__((always_inline)) {
+    for (int row = r0; row <= r1; ++row) {
+      const double top = row == 0 ? -Far : row * cellSize_;
+      const double bottom = row == rows_ - 1 ? Far : (row + 1) * cellSize_;
+      for (int col = c0; col <= c1; ++col)
+        if (acceptCell(col == 0 ? -Far : col * cellSize_, top, col == columns_ - 1 ? Far : (col + 1) * cellSize_,
+                       bottom))
+          visit(std::size_t(row) * columns_ + col);
+      visit(std::size_t(-1));  // the end of a row
     }
-    sweep();
+  };
+  if (packed_) {
+    // Packed cells of a row lie side by side: the entries of neighbouring cells
+    // searched are read in one sweep. Only the entries of the slots asked for are
+    // swept, and in two steps: the square's test over all of them keeps the
+    // entries inside, and `accept`, which costs more, is asked only about those.
+    int runBegin = 0, runEnd = 0;
+    const auto sweep = [&] {
+      for (int i = runBegin; i < runEnd; ++i) {
+        found[kept] = i;
+        kept += inSquare(packedX_[std::size_t(i)], packedY_[std::size_t(i)]);
+      }
+      runBegin = runEnd = 0;
+    };
+    eachCell([&](std::size_t cell) __attribute__((always_inline)) {
+      if (cell == std::size_t(-1)) return sweep();
+      // A packed cell holds its robots by slot: those up to `after` come first
+      // and are passed over at one comparison each, those beyond `last` (rare)
+      // come last.
+      int begin = cellStart_[cell];
+      int end = cellStart_[cell + 1];
+      while (begin < end && packedSlot_[std::size_t(begin)] <= after) ++begin;
+      while (end > begin && packedSlot_[std::size_t(end - 1)] > last) --end;
+      if (begin != runEnd) {
+        sweep();
+        runBegin = begin;
+      }
+      runEnd = end;
+    });
+    const std::size_t inside = kept;
+    kept = 0;
+    for (std::size_t k = 0; k < inside; ++k) {
+      const auto i = std::size_t(found[k]);
+      found[kept] = packedSlot_[i];
+      kept += bool(accept(packedX_[i], packedY_[i], packedRadius_[i]));
+    }
+  } else {
+    eachCell([&](std::size_t cell) __attribute__((always_inline)) {
+      if (cell == std::size_t(-1)) return;
+      for (int s = head_[cell]; s != -1; s = next_[std::size_t(s)]) {
+        const Binned& b = bin_[std::size_t(s)];
+        found[kept] = s;
+        kept += (s > after) & (s <= last) & inSquare(b.x, b.y) & bool(accept(b.x, b.y, b.radius));
+      }
+    });
   }
   std::sort(found, found + kept);
   // Room for every binned robot, so that the list never grows inside a cycle once
