@@ -221,6 +221,8 @@ bool RobotGrid::NearIf(double x, double y, double reach, int after, int last, st
     // swept, and in two steps: the square's test over all of them keeps the
     // entries inside, and `accept`, which costs more, is asked only about those.
     int runBegin = 0, runEnd = 0;
+    // Only Build packs robots, and none above the highest slot it binned.
+    const bool beyondLast = last < builtHighest_;
     const auto sweep = [&] {
       for (int i = runBegin; i < runEnd; ++i) {
         found[kept] = i;
@@ -236,7 +238,8 @@ bool RobotGrid::NearIf(double x, double y, double reach, int after, int last, st
       int begin = cellStart_[cell];
       int end = cellStart_[cell + 1];
       while (begin < end && packedSlot_[std::size_t(begin)] <= after) ++begin;
-      while (end > begin && packedSlot_[std::size_t(end - 1)] > last) --end;
+      if (beyondLast)
+        while (end > begin && packedSlot_[std::size_t(end - 1)] > last) --end;
       if (begin != runEnd) {
         sweep();
         runBegin = begin;
