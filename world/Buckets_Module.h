@@ -194,10 +194,10 @@ bool RobotGrid::NearIf(double x, double y, double reach, int after, int last, st
   const int c0 = q.c0, c1 = q.c1, r0 = q.r0, r1 = q.r1;
   // Every robot of the cells whose binned centre lies in the square of side 2r
   // (and that passes `accept`) is kept in found_; the few kept are then sorted
-  // into slot order. Each robot is written at the end of the list, which only
-  // moves on when the robot is taken: decided without branches, since whether a
-  // robot is taken follows no pattern and a mispredicted branch per robot would
-  // cost more than the tests.
+  // into slot order. Each robot (or entry, in the first step over packed cells) is
+  // written at the end of the list, which only moves on when it is taken: decided
+  // without branches, since whether a robot is taken follows no pattern and a
+  // mispredicted branch per robot would cost more than the tests.
   int* const found = found_.data();
   std::size_t kept = 0;
   const auto inSquare = [&](float bx, float by) __attribute__((always_inline)) {
