@@ -614,20 +614,31 @@ TEST_F(PhysicsTest, GridFindsEveryRobotWithinReachInSlotOrder) {
   std::mt19937 gen(3);
   std::uniform_real_distribution<double> coord(-1000, 7000), reachOf(0, 600);
   std::vector<std::int16_t> found;
-  for (int q = 0; q < 500; ++q) {
-    const double x = coord(gen), y = coord(gen), reach = reachOf(gen);
-    const int after = q % 400;
-    ASSERT_TRUE(grid.Near(x, y, reach, after, HighestRobotSlot, found));
-    EXPECT_TRUE(std::is_sorted(found.begin(), found.end()));
-    EXPECT_EQ(std::adjacent_find(found.begin(), found.end()), found.end()) << "no robot twice";
-    const std::set<int> candidates(found.begin(), found.end());
-    for (int s = after + 1; s <= HighestRobotSlot; ++s) {
-      const double dx = RobotTable[s].Pos.X - x, dy = RobotTable[s].Pos.Y - y;
-      if (std::sqrt(dx * dx + dy * dy) <= reach) {
-        EXPECT_TRUE(candidates.count(s)) << "slot " << s << " query " << q;
+  // Queries below the highest slot as well, and through the packed cells of the
+  // build as well as through the cells as robots moved since leave them.
+  const auto queries = [&](const char* state) {
+    SCOPED_TRACE(state);
+    for (int q = 0; q < 500; ++q) {
+      const double x = coord(gen), y = coord(gen), reach = reachOf(gen);
+      const int after = q % 400;
+      const int last = HighestRobotSlot - (q % 3) * 150;
+      ASSERT_TRUE(grid.Near(x, y, reach, after, last, found));
+      EXPECT_TRUE(std::is_sorted(found.begin(), found.end()));
+      EXPECT_EQ(std::adjacent_find(found.begin(), found.end()), found.end()) << "no robot twice";
+      EXPECT_TRUE(std::all_of(found.begin(), found.end(), [&](int s) { return after < s && s <= last; }));
+      const std::set<int> candidates(found.begin(), found.end());
+      for (int s = after + 1; s <= last; ++s) {
+        const double dx = RobotTable[s].Pos.X - x, dy = RobotTable[s].Pos.Y - y;
+        if (std::sqrt(dx * dx + dy * dy) <= reach) {
+          EXPECT_TRUE(candidates.count(s)) << "slot " << s << " query " << q;
+        }
       }
     }
-  }
+  };
+  queries("packed");
+  RobotTable[7].Pos = Common::VecMake(RobotTable[7].Pos.X + 3000, RobotTable[7].Pos.Y);  // another cell
+  grid.Relocate(7);
+  queries("robots moved to other cells");
 
   // A robot binned again is found at its new place and no longer at the old one.
   RobotTable[5].Pos = Common::VecMake(100000, 100000);  // beyond the field: a border cell

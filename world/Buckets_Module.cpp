@@ -43,8 +43,7 @@ void RobotGrid::Build(double cellSize) {
   prev_.assign(RobotTableSize, -1);
   cellOf_.assign(RobotTableSize, -1);
   bin_.resize(RobotTableSize);
-  marks_.assign((RobotTableSize + 63) / 64, 0);
-  touched_.resize(16);
+  found_.resize(RobotTableSize);
   binned_ = 0;
 
   // One sweep over the records (each costs a cache miss, so it is read once and

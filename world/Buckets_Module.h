@@ -176,10 +176,9 @@ class RobotGrid {
   std::vector<Binned> bin_;
   std::vector<std::int16_t> toBin_;  // scratch of Build: the slots to bin, ascending
   int binned_ = 0;  // robots binned
-  // Scratch of Near: one bit per slot, all clear between calls, and the first
-  // words marked.
-  mutable std::vector<std::uint64_t> marks_;
-  mutable std::vector<std::uint16_t> touched_;
+  // Scratch of Near: the entries and robots taken, with room for every robot of
+  // the table.
+  mutable std::vector<int> found_;
   // The binned robots packed cell by cell, and by slot within a cell, as Build
   // left them: cell c holds entries cellStart_[c] .. cellStart_[c + 1] - 1, so the
   // cells of a row lie side by side and a search reads them in one sweep. Valid
@@ -261,61 +260,81 @@ bool RobotGrid::NearIf(double x, double y, double reach, int after, int last, st
   const double r = q.r;
   const int c0 = q.c0, c1 = q.c1, r0 = q.r0, r1 = q.r1;
   // Every robot of the cells whose binned centre lies in the square of side 2r
-  // (and that passes `accept`) is marked in a bit per slot; the marks are then
-  // read out, and cleared, in slot order, which spares a sort.
-  std::size_t lowWord = marks_.size(), highWord = 0;
-  // The words marked first, as long as there are few of them: reading out only
-  // those spares the sweep over every word between the lowest and the highest.
-  std::size_t touched = 0;
-  // Decided without branches: whether a robot is taken follows no pattern, and
-  // a mispredicted branch per robot would cost more than the tests.
-  const auto consider = [&](int s, float bx, float by, float radius) __attribute__((always_inline)) {
-    const bool taken = (s > after) & (s <= last) & (std::fabs(double(bx) - x) <= r) &
-                       (std::fabs(double(by) - y) <= r) & bool(accept(bx, by, radius));
-    const auto slot = std::size_t(s);
-    const std::size_t word = slot / 64;
-    const bool fresh = taken & (marks_[word] == 0) & (touched < touched_.size());
-    touched_[std::min(touched, touched_.size() - 1)] = static_cast<std::uint16_t>(word);
-    touched += fresh;
-    marks_[word] |= std::uint64_t{taken} << (slot % 64);
-    lowWord = taken ? std::min(lowWord, word) : lowWord;
-    highWord = taken ? std::max(highWord, word) : highWord;
+  // (and that passes `accept`) is kept in found_; the few kept are then sorted
+  // into slot order. Each robot (or entry, in the first step over packed cells) is
+  // written at the end of the list, which only moves on when it is taken: decided
+  // without branches, since whether a robot is taken follows no pattern and a
+  // mispredicted branch per robot would cost more than the tests.
+  int* const found = found_.data();
+  std::size_t kept = 0;
+  const auto inSquare = [&](float bx, float by) __attribute__((always_inline)) {
+    return (std::fabs(double(bx) - x) <= r) & (std::fabs(double(by) - y) <= r);
   };
   constexpr double Far = std::numeric_limits<double>::infinity();
-  for (int row = r0; row <= r1; ++row) {
-    const double top = row == 0 ? -Far : row * cellSize_;
-    const double bottom = row == rows_ - 1 ? Far : (row + 1) * cellSize_;
-    for (int col = c0; col <= c1; ++col) {
-      if (!acceptCell(col == 0 ? -Far : col * cellSize_, top, col == columns_ - 1 ? Far : (col + 1) * cellSize_,
-                      bottom))
-        continue;
-      const std::size_t cell = std::size_t(row) * columns_ + col;
-      if (packed_) {
-        for (int i = cellStart_[cell]; i < cellStart_[cell + 1]; ++i)
-          consider(packedSlot_[i], packedX_[i], packedY_[i], packedRadius_[i]);
-      } else {
-        for (int s = head_[cell]; s != -1; s = next_[std::size_t(s)])
-          consider(s, bin_[std::size_t(s)].x, bin_[std::size_t(s)].y, bin_[std::size_t(s)].radius);
-      }
+  const auto eachCell = [&](auto visit) __attribute__((always_inline)) {
+    for (int row = r0; row <= r1; ++row) {
+      const double top = row == 0 ? -Far : row * cellSize_;
+      const double bottom = row == rows_ - 1 ? Far : (row + 1) * cellSize_;
+      for (int col = c0; col <= c1; ++col)
+        if (acceptCell(col == 0 ? -Far : col * cellSize_, top, col == columns_ - 1 ? Far : (col + 1) * cellSize_,
+                       bottom))
+          visit(std::size_t(row) * columns_ + col);
+      visit(std::size_t(-1));  // the end of a row
     }
+  };
+  if (packed_) {
+    // Packed cells of a row lie side by side: the entries of neighbouring cells
+    // searched are read in one sweep. Only the entries of the slots asked for are
+    // swept, and in two steps: the square's test over all of them keeps the
+    // entries inside, and `accept`, which costs more, is asked only about those.
+    int runBegin = 0, runEnd = 0;
+    // Only Build packs robots, and none above the highest slot it binned.
+    const bool beyondLast = last < builtHighest_;
+    const auto sweep = [&] {
+      for (int i = runBegin; i < runEnd; ++i) {
+        found[kept] = i;
+        kept += inSquare(packedX_[std::size_t(i)], packedY_[std::size_t(i)]);
+      }
+      runBegin = runEnd = 0;
+    };
+    eachCell([&](std::size_t cell) __attribute__((always_inline)) {
+      if (cell == std::size_t(-1)) return sweep();
+      // A packed cell holds its robots by slot: those up to `after` come first
+      // and are passed over at one comparison each, those beyond `last` (rare)
+      // come last.
+      int begin = cellStart_[cell];
+      int end = cellStart_[cell + 1];
+      while (begin < end && packedSlot_[std::size_t(begin)] <= after) ++begin;
+      if (beyondLast)
+        while (end > begin && packedSlot_[std::size_t(end - 1)] > last) --end;
+      if (begin != runEnd) {
+        sweep();
+        runBegin = begin;
+      }
+      runEnd = end;
+    });
+    const std::size_t inside = kept;
+    kept = 0;
+    for (std::size_t k = 0; k < inside; ++k) {
+      const auto i = std::size_t(found[k]);
+      found[kept] = packedSlot_[i];
+      kept += bool(accept(packedX_[i], packedY_[i], packedRadius_[i]));
+    }
+  } else {
+    eachCell([&](std::size_t cell) __attribute__((always_inline)) {
+      if (cell == std::size_t(-1)) return;
+      for (int s = head_[cell]; s != -1; s = next_[std::size_t(s)]) {
+        const Binned& b = bin_[std::size_t(s)];
+        found[kept] = s;
+        kept += (s > after) & (s <= last) & inSquare(b.x, b.y) & bool(accept(b.x, b.y, b.radius));
+      }
+    });
   }
+  std::sort(found, found + kept);
   // Room for every binned robot, so that the list never grows inside a cycle once
   // the population has been reached.
   if (out.capacity() < std::size_t(binned_)) out.reserve(std::size_t(binned_));
-  const auto readWord = [&](std::size_t word) {
-    std::uint64_t bits = marks_[word];
-    marks_[word] = 0;
-    while (bits != 0) {
-      out.push_back(static_cast<std::int16_t>(word * 64 + std::size_t(std::countr_zero(bits))));
-      bits &= bits - 1;
-    }
-  };
-  if (touched < touched_.size()) {
-    std::sort(touched_.begin(), touched_.begin() + std::ptrdiff_t(touched));
-    for (std::size_t k = 0; k < touched; ++k) readWord(touched_[k]);
-  } else {
-    for (std::size_t word = lowWord; word <= highWord && word < marks_.size(); ++word) readWord(word);
-  }
+  out.assign(found, found + kept);
   return true;
 }
 

@@ -110,7 +110,9 @@ bool CollisionCandidates(const RobotRecord& a, int after, int last) {
   return collisionGrid.NearIf(
       x, y, CollisionReach(a), after, last, partners, [](double, double, double, double) { return true; },
       [x, y, ra](float bx, float by, float rb) {
-        const double dx = x - bx, dy = y - by;
+        // bx - x is -(x - bx) exactly, and is the difference the grid has just
+        // taken for its own test.
+        const double dx = bx - x, dy = by - y;
         const double r = std::fabs(ra + rb) + 1;
         return dx * dx + dy * dy < r * r;
       });
@@ -125,12 +127,16 @@ constexpr int PartnersAhead = 2;
 constexpr std::size_t KeptPartners = 3;
 std::array<std::array<std::int16_t, KeptPartners>, RobotTableSize> lastPartners{};
 
+[[gnu::always_inline]] inline void FetchPartner(std::int16_t b) {
+  const RobotRecord& r = RobotTable[std::size_t(b)];
+  Common::Prefetch(r.Exist, r.Aim, r.Mass, r.MemoryCells[SenseCell::hit]);
+}
+
 [[gnu::always_inline]] inline void FetchPartnersOf(int slot) {
   if (slot >= RobotTableSize) return;
   for (const std::int16_t b : lastPartners[std::size_t(slot)]) {
     if (b <= 0) break;
-    const RobotRecord& r = RobotTable[std::size_t(b)];
-    Common::Prefetch(r.Exist, r.Aim, r.Mass, r.MemoryCells[SenseCell::hit]);
+    FetchPartner(b);
   }
 }
 
@@ -412,6 +418,9 @@ void RobotCollisions(std::int16_t robot) {
       PlainCollisions(a, after + 1, last);
       return;
     }
+    // The candidates' records are asked for at once, so that the misses of those
+    // not fetched ahead overlap.
+    for (const std::int16_t b : partners) FetchPartner(b);
     bool searchAgain = false;
     for (const std::int16_t b : partners) {
       after = b;
