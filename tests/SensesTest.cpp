@@ -156,6 +156,33 @@ TEST_F(SensesTest, TouchesNearTheBordersOfTheSidesLandWhereTheExactDirectionPuts
   });
 }
 
+// Most touches are sorted by the point turned through the heading, with the
+// rounded turns (3.14, 6.28) allowed for by a gap around each border. Points all
+// round the robot, 0.0002 radian apart and so through each gap, must land where
+// the plain path puts them: for headings at either end of the range where the
+// turned point decides and just beyond, the heading -0, and headings far beyond
+// (-21, 25), which take so many turns that the gap would not cover them.
+TEST_F(SensesTest, TouchesAllRoundLandWhereTheExactDirectionPutsThem) {
+  constexpr double Distance = 1e6;
+  for (const double aim : {-0.0, -6.3, -6.31, -9.5, -21.0, -3.2, 0.001, 3.15, 6.2831855, 9.4, 12.6, 12.61, 18.9,
+                           25.0}) {
+    Robot(1, 5000, 5000, 60, aim);
+    for (int k = 0; k < 31500; ++k) {
+      const double angle = k * 2e-4;
+      const auto x = Numbers::ToInt32(5000 + Distance * std::cos(angle));
+      const auto y = Numbers::ToInt32(5000 - Distance * std::sin(angle));
+      std::array<std::array<std::int16_t, 4>, 2> sides{};
+      for (const bool reference : {false, true}) {
+        Buckets_Module::UseReferenceLoops = reference;
+        Senses::ClearHitSenses(1);
+        Senses::SenseTouch(1, x, y);
+        for (int c = 0; c < 4; ++c) sides[reference][std::size_t(c)] = Cell(1, SenseCell::hitup + c);
+      }
+      ASSERT_EQ(sides[0], sides[1]) << "heading " << aim << ", direction " << angle;
+    }
+  }
+}
+
 // A shot hit's side and angle (the direction x 200, rounded) are taken from a rough
 // direction where that decides as the exact one would. Points swept a millionth of
 // a radian apart across the half units where the angle's rounding turns, across

@@ -1516,7 +1516,8 @@ constexpr int DnaLinesAhead = 8;
 }
 
 // Mutations, substances, waste, shots, body, reproduction, senses (with the kept
-// cosine and sine of the heading), ageing, death.
+// cosine and sine of the heading, and the cells of the seen robot: the look reads
+// memloc before it asks for the seen robot's lines), ageing, death.
 [[gnu::always_inline]] inline void FetchForPassD(int slot) {
   const RobotRecord& r = RobotTable[std::size_t(slot)];
   Common::Prefetch(r.Exist, r.Spin, r.Nrg, r.Body, r.Waste, r.Dead, r.Dna, r.Mutables, r.Age, r.FName,
@@ -1524,7 +1525,8 @@ constexpr int DnaLinesAhead = 8;
                    r.MemoryCells[ReproCell], r.MemoryCells[SenseCell::nrg], r.MemoryCells[TieCell::tie],
                    r.MemoryCells[SenseCell::totalbots], r.MemoryCells[UpkeepCell::mkslime],
                    r.MemoryCells[UpkeepCell::mkshell], r.MemoryCells[SenseCell::eye1], r.MemoryCells[SenseCell::eye1dir],
-                   keptHeadings[std::size_t(slot)]);
+                   r.MemoryCells[SenseCell::memloc], r.MemoryCells[SenseCell::reftype],
+                   r.MemoryCells[SenseCell::refaim], keptHeadings[std::size_t(slot)]);
 }
 
 }  // namespace

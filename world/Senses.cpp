@@ -9,6 +9,7 @@
 #include "world/Robots.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -167,6 +168,55 @@ constexpr double ShotAngleMargin = ShotAngleUnits * SideMargin;
   return std::fabs(units - (std::floor(units) + 0.5)) > ShotAngleMargin && t > SideMargin && t < FullTurn - SideMargin;
 }
 
+// The side of a touch from the heading's vector, without an arc tangent; false
+// where it is not taken. The record keeps AimVector = (cos Aim, sin Aim) with the
+// heading, in floats (within a ten-millionth of a radian), on the heading's line;
+// a vector far from unit length (the blank one of a record never given a heading)
+// is not taken. The direction ClockwiseFromHeading gives is psi = atan2(dy, dx) +
+// aim, the angle of (dx, dy) turned by the heading, less whole turns of 6.28
+// rather than 2 pi and off by 3.14 - pi where dx < 0. A heading within
+// HeadingFrom..HeadingTo makes at most two such turns either way: the direction
+// lies within 2 x 0.0032 + 0.0016 < 0.008 of psi on the circle. The product of the
+// turned point with a border's line is r |AimVector| sin(psi - border); where its
+// square exceeds (BorderGap r)^2 for every border, psi lies more than 0.0099 from
+// each, and the direction on the side of psi: the arc between the two borders it
+// lies beyond and before (each arc is shorter than pi). Roundings are far below
+// the gap. A NaN anywhere, a point at the centre, a distance whose square
+// overflows and a heading beyond the range fail the test.
+constexpr double HeadingFrom = -6.3;
+constexpr double HeadingTo = 12.6;
+constexpr double BorderGap = 0.01;
+struct BorderLine {
+  double cos, sin;
+};
+const std::array<BorderLine, 4> borderLines = [] {
+  std::array<BorderLine, 4> lines{};
+  const double borders[] = {FrontRightBorder, RightBackBorder, BackLeftBorder, LeftFrontBorder};
+  for (std::size_t k = 0; k < lines.size(); ++k) lines[k] = {std::cos(borders[k]), std::sin(borders[k])};
+  return lines;
+}();
+bool TurnedSideOf(const RobotRecord& rob, std::int32_t x, std::int32_t y, Side& side) {
+  const double c = rob.AimVector.X, s = rob.AimVector.Y;
+  const double length2 = c * c + s * s;
+  if (!(rob.Aim >= HeadingFrom && rob.Aim <= HeadingTo) || !(length2 > 0.999 && length2 < 1.001)) return false;
+  const double dx = double(x) - rob.Pos.X;
+  const double dy = double(y) - rob.Pos.Y;
+  const double u = dx * c - dy * s;
+  const double v = dx * s + dy * c;
+  const double least = BorderGap * BorderGap * (dx * dx + dy * dy);
+  // Written out border by border: a loop here is neither unrolled nor kept in
+  // registers.
+  const auto cross = [u, v](std::size_t k) { return borderLines[k].cos * v - borderLines[k].sin * u; };
+  const double c0 = cross(0), c1 = cross(1), c2 = cross(2), c3 = cross(3);
+  const bool clear = (c0 * c0 > least) & (c1 * c1 > least) & (c2 * c2 > least) & (c3 * c3 > least);
+  // psi lies beyond a border, within half a turn, where its product is positive.
+  const bool beyond0 = c0 > 0, beyond1 = c1 > 0, beyond2 = c2 > 0, beyond3 = c3 > 0;
+  // Front, or beyond one border and not the next: right, back, left.
+  const int arc = (beyond0 & !beyond1) + 2 * (beyond1 & !beyond2) + 3 * (beyond2 & !beyond3);
+  side = static_cast<Side>(static_cast<int>(Side::Front) + arc);
+  return clear;
+}
+
 // The cell of a side among four cells laid out front, back, right, left.
 int SideCell(Side side, int front) {
   switch (side) {
@@ -272,8 +322,11 @@ void SenseTouch(std::int16_t robot, std::int32_t x, std::int32_t y) {
   RobotRecord& rob = RobotTable[robot];
   double t;
   Side side;
-  if (Buckets_Module::UseReferenceLoops || !RoughClockwiseFromHeading(rob, x, y, t) || !RoughSideOf(t, side))
-    side = SideOf(ClockwiseFromHeading(rob, x, y));
+  // The turned point decides most touches; the rough direction most of the rest.
+  const bool quick = !Buckets_Module::UseReferenceLoops &&
+                     (TurnedSideOf(rob, x, y, side) ||
+                      (RoughClockwiseFromHeading(rob, x, y, t) && RoughSideOf(t, side)));
+  if (!quick) side = SideOf(ClockwiseFromHeading(rob, x, y));
   const int cell = SideCell(side, SenseCell::hitup);
   if (cell != 0) rob.MemoryCells[cell] = 1;
   rob.MemoryCells[SenseCell::hit] = 1;

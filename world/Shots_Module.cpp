@@ -172,6 +172,9 @@ struct TargetBody {
 // Equal to the bit: a NaN equals itself, 0 and -0 differ.
 bool SameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
 
+// How many slots ahead the copy of the robots asks for a record's first line.
+constexpr int BuildFetchAhead = 16;
+
 TargetBody BodyOf(int slot, const RobotRecord& rob) {
   return {rob.Pos.X, rob.Pos.Y, rob.Vel.X, rob.Vel.Y, rob.Radius, static_cast<std::int16_t>(slot), rob.Exist != 0};
 }
@@ -205,6 +208,10 @@ class TargetCells {
     cellOf_.assign(RobotTableSize, -1);
     bodies_.resize(RobotTableSize);
     for (int r = 1; r <= highest; ++r) {
+      // All the walk reads of a robot lies in the first line of its record, and
+      // the records lie too far apart for the hardware to follow: the line is
+      // asked for some robots ahead.
+      if (r + BuildFetchAhead <= highest) Common::Prefetch(RobotTable[std::size_t(r + BuildFetchAhead)].Exist);
       const RobotRecord& rob = RobotTable[r];
       if (!rob.Exist || !std::isfinite(rob.Pos.X) || !std::isfinite(rob.Pos.Y)) continue;
       bodies_[std::size_t(r)] = BodyOf(r, rob);
