@@ -152,7 +152,7 @@ TEST_F(RobotRecordFile, ReadsBackEveryCarriedField) {
   expected.DnaUsageCounts = {};
   expected.Radius = 0;
   expected.Mass = 0;
-  expected.AimVector = {};
+  expected.AimVector = RobotRecord{}.AimVector;
   for (TieRecord& t : expected.Ties) {
     t.NaturalLength = t.Spring = t.Damping = 0;
     t.TieType = SoftTie;

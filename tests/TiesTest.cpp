@@ -328,6 +328,7 @@ TEST_F(TiesTest, LifetimesCutAndHarden) {
   PlaceRobot(1, 5000, 5000);
   PlaceRobot(2, 5250, 4900);
   RobotTable[1].Aim = 0.5f;
+  RobotTable[1].AimVector = Common::VecMake(std::cos(0.5), std::sin(0.5));
 
   // Last 2: cut in this step.
   Link(1, 2, 1, 2);

@@ -68,7 +68,7 @@ struct alignas(64) RobotRecord {
   float FrictionThreshold = 0;    // static friction, set only while at rest
   float AddedMass = 0;            // added mass from the fluid
   float Aim = 0;                  // heading
-  Vector AimVector;               // (cos Aim, sin Aim, 0)
+  Vector AimVector{1, 0, 0};      // (cos Aim, sin Aim, 0)
   float LastSkinAim = 0;          // Aim of the cached skin points
   float Spin = 0;                 // angular velocity added to the heading each cycle
   float SpareSingle = 0;          // carried only by robot files

@@ -15,7 +15,9 @@ using Problems = std::vector<std::string>;
 std::string Slot(int i) { return "robot " + Numbers::Plain(i); }
 
 // The robot table: slots 0 and 10000 never live, no live slot above
-// HighestRobotSlot, and every live robot's radius derived from its body.
+// HighestRobotSlot, every live robot's radius derived from its body and its
+// heading's vector that of its heading (the touch senses take the side of a touch
+// from the vector).
 void CheckRobotTable(Problems& out) {
   if (static_cast<int>(RobotTable.size()) != RobotTableSize) {
     out.push_back("robot table has " + Numbers::Plain(static_cast<std::int64_t>(RobotTable.size())) + " slots");
@@ -33,6 +35,11 @@ void CheckRobotTable(Problems& out) {
     if (r.Radius != Robots::BodyToRadius(r.Body))
       out.push_back(Slot(i) + " has radius " + Numbers::PlainSingle(r.Radius) + " for body " +
                     Numbers::PlainSingle(r.Body));
+    constexpr double Rounding = 1e-5;
+    if (std::fabs(r.AimVector.X - std::cos(double(r.Aim))) > Rounding ||
+        std::fabs(r.AimVector.Y - std::sin(double(r.Aim))) > Rounding)
+      out.push_back(Slot(i) + " heads " + Numbers::PlainSingle(r.Aim) + " with the heading vector " +
+                    Numbers::PlainSingle(r.AimVector.X) + ", " + Numbers::PlainSingle(r.AimVector.Y));
   }
 }
 
