@@ -102,10 +102,10 @@ class RobotGrid {
   // around it, searched row by row as runs before the rest: `span(cy, lo, hi)`,
   // given the offset cy of the centres of a row's cells from (x, y), gives the
   // offsets lo..hi of the centres of the cells `search` could take in that row,
-  // false for none (`search` takes none outside it). `search` takes no cell whose
-  // centre lies farther than cellReach = half a cell's diagonal and the largest
-  // radius from `cone` by the measure of ConeGap, and no other cell of the visit
-  // is asked about either.
+  // false for none (`search` takes none outside it). `search` must also pass over
+  // every cell whose centre lies more than half a cell's diagonal and the largest
+  // radius outside `cone` (apex at (x, y), by the measure of ConeGap): the visit
+  // may leave such cells out without asking.
   template <class Stop, class Span, class Search, class Visit>
   bool VisitNearestFirst(double x, double y, double reach, const Cone& cone, Stop&& stop, Span&& span,
                          Search&& search, Visit&& visit) const;
