@@ -166,7 +166,6 @@ void RobotGrid::MakeSectors() const {
   sectorSide_ = cellSize_;
   sectorColumns_ = columns_;
   sectorWalk_.clear();
-  sectorBegin_.assign(SectorCount + 1, 0);
   sectorNear_.assign(SectorCount, 0);
   sectorWithin_.assign(SectorCount, {});
   const double halfDiagonal = cellSize_ * std::sqrt(0.5);
@@ -175,7 +174,6 @@ void RobotGrid::MakeSectors() const {
   const double cosHalf = std::cos(SectorHalf), sinHalf = std::sin(SectorHalf);
   for (int sector = 0; sector < SectorCount; ++sector) {
     const auto k = std::size_t(sector);
-    sectorBegin_[k] = std::int32_t(sectorWalk_.size());
     const double middle = (sector + 0.5) * SectorWidth;
     const double centreX = std::cos(middle), centreY = std::sin(middle);
     int reached = 0;
@@ -190,7 +188,6 @@ void RobotGrid::MakeSectors() const {
     }
     for (; reached <= SectorSpan; ++reached) sectorWithin_[k][std::size_t(reached)] = std::int32_t(sectorWalk_.size());
   }
-  sectorBegin_[SectorCount] = std::int32_t(sectorWalk_.size());
 }
 
 int RobotGrid::StepsWithin(int cells) {

@@ -16,10 +16,12 @@
 struct RobotRecord;
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <numbers>
 #include <vector>
 
 namespace Buckets_Module {
@@ -75,6 +77,12 @@ class RobotGrid {
   // The cells a visit in order of distance reaches to each side of the cell of its
   // point, at most.
   static constexpr int MaxSpan = 48;
+  // A cone of directions from a point, `half` to each side of its centre (as
+  // directions go counter-clockwise from the x axis with y up, 0..2pi); a half
+  // below 0 stands for every direction.
+  struct Cone {
+    double centre = 0, half = -1;
+  };
   // Visits the robots of the cells Near would search around (x, y), cell by cell in
   // order of the least distance from (x, y) at which a robot binned in the cell may
   // lie (which holds as well for the cells at the border of the grid, where the
@@ -87,25 +95,14 @@ class RobotGrid {
   // with its binned position and radius, in no order of slots. False, with nothing
   // visited, when the grid cannot answer (as for Near) or the search spans more than
   // MaxSpan cells to a side.
-  template <class Stop, class Search, class Visit>
-  bool VisitNearestFirst(double x, double y, double reach, Stop&& stop, Search&& search, Visit&& visit) const {
-    return VisitNearestFirst(
-        x, y, reach, Cone{}, stop, [](double, double&, double&) { return true; }, search, visit, false);
-  }
-  // A cone of directions from a point, `half` to each side of its centre (as
-  // directions go counter-clockwise from the x axis with y up, 0..2pi); a half
-  // below 0 stands for every direction.
-  struct Cone {
-    double centre = 0, half = -1;
-  };
-  // VisitNearestFirst with the nearest cells, the cell of (x, y) and the eight
-  // around it, searched row by row as runs before the rest: `span(cy, lo, hi)`,
-  // given the offset cy of the centres of a row's cells from (x, y), gives the
-  // offsets lo..hi of the centres of the cells `search` could take in that row,
-  // false for none (`search` takes none outside it). `search` must also pass over
-  // every cell whose centre lies more than half a cell's diagonal and the largest
-  // radius outside `cone` (apex at (x, y), by the measure of ConeGap): the visit
-  // may leave such cells out without asking.
+  //
+  // The nearest cells, the cell of (x, y) and the eight around it, are searched row
+  // by row as runs: `span(cy, lo, hi)`, given the offset cy of the centres of a
+  // row's cells from (x, y), gives the offsets lo..hi of the centres of the cells
+  // `search` could take in that row, false for none (`search` takes none outside
+  // it). `search` must also pass over every cell whose centre lies more than half
+  // a cell's diagonal and the largest radius outside `cone` (apex at (x, y), by the
+  // measure of ConeGap): the visit may leave such cells out without asking.
   template <class Stop, class Span, class Search, class Visit>
   bool VisitNearestFirst(double x, double y, double reach, const Cone& cone, Stop&& stop, Span&& span,
                          Search&& search, Visit&& visit) const;
@@ -209,26 +206,22 @@ class RobotGrid {
   // How many of the first offsets by distance reach no more than `cells` cells
   // away on either axis (0 <= cells <= MaxSpan).
   static int StepsWithin(int cells);
-  // The visit of both VisitNearestFirst, the nearest cells by rows when `byRows`.
-  template <class Stop, class Span, class Search, class Visit>
-  bool VisitNearestFirst(double x, double y, double reach, const Cone& cone, Stop& stop, Span& span, Search& search,
-                         Visit& visit, bool byRows) const;
   // The steps a visit narrowed to a cone walks among the first
   // StepsWithin(SectorSpan), by the direction of the cone: for each of
   // SectorCount sectors of directions, those that `search` could take for some
   // point of the cell where the walk starts, some cone whose centre lies in the
   // sector and whose half width lies within SectorHalfLow..SectorHalf, and a
-  // largest radius up to sectorRadius_ (see MakeSectors). Sector k holds the
-  // steps sectorBegin_[k] .. sectorBegin_[k + 1] - 1 of sectorWalk_, in the order
-  // of the walk; sectorWithin_[k][c] is the end of those among the first
-  // StepsWithin(c), and sectorNear_[k] the first after the NearSteps.
+  // largest radius up to sectorRadius_ (see MakeSectors), one sector after
+  // another in sectorWalk_, each in the order of the walk: sectorNear_[k] is
+  // sector k's first after the NearSteps, and sectorWithin_[k][c] the end of its
+  // steps among the first StepsWithin(c).
   static constexpr int SectorCount = 72;
   static constexpr int SectorSpan = 10;
-  static constexpr double SectorWidth = 2 * 3.14159265358979323846 / SectorCount;
-  static constexpr double SectorHalfLow = 44.5 / 180 * 3.14159265358979323846;
-  static constexpr double SectorHalf = 45.5 / 180 * 3.14159265358979323846;
+  static constexpr double SectorWidth = 2 * std::numbers::pi / SectorCount;
+  static constexpr double SectorHalfLow = 44.5 / 180 * std::numbers::pi;
+  static constexpr double SectorHalf = 45.5 / 180 * std::numbers::pi;
   mutable std::vector<WalkStep> sectorWalk_;
-  mutable std::vector<std::int32_t> sectorBegin_, sectorNear_;
+  mutable std::vector<std::int32_t> sectorNear_;
   mutable std::vector<std::array<std::int32_t, SectorSpan + 1>> sectorWithin_;
   mutable double sectorSide_ = 0, sectorRadius_ = -1;
   mutable int sectorColumns_ = 0;
@@ -351,12 +344,6 @@ const std::vector<CellOffset>& CellOffsetsByDistance();
 template <class Stop, class Span, class Search, class Visit>
 bool RobotGrid::VisitNearestFirst(double x, double y, double reach, const Cone& cone, Stop&& stop, Span&& span,
                                   Search&& search, Visit&& visit) const {
-  return VisitNearestFirst(x, y, reach, cone, stop, span, search, visit, true);
-}
-
-template <class Stop, class Span, class Search, class Visit>
-bool RobotGrid::VisitNearestFirst(double x, double y, double reach, const Cone& cone, Stop& stop, Span& span,
-                                  Search& search, Visit& visit, bool byRows) const {
   Square q;
   if (!SearchSquare(x, y, reach, q)) return false;
   const int col = Column(x), row = Row(y);
@@ -396,16 +383,18 @@ bool RobotGrid::VisitNearestFirst(double x, double y, double reach, const Cone& 
   // have ended, which only costs the tests of a few more cells and robots.
   int* const entries = batch_.data();
   std::size_t next = 0;
-  if (byRows) {
+  // The entry i of the packed cells.
+  const auto visitEntry = [&](std::size_t i) __attribute__((always_inline)) {
+    visit(int(packedSlot_[i]), packedX_[i], packedY_[i], packedRadius_[i]);
+  };
+  {
     // The nearest cells row by row: of the columns a..b of row r, the run of those
     // `search` could take (those whose centre lies within the span's lo..hi of x,
     // whose margin dwarfs the rounding of the division, counted from the column of
     // x), and any at the border of the grid, which are taken whatever it says.
     const double fromColumn = x / cellSize_ - 0.5 - col;
     const auto visitEntries = [&](int from, int to) __attribute__((always_inline)) {
-      for (int i = from; i < to; ++i)
-        visit(int(packedSlot_[std::size_t(i)]), packedX_[std::size_t(i)], packedY_[std::size_t(i)],
-              packedRadius_[std::size_t(i)]);
+      for (int i = from; i < to; ++i) visitEntry(std::size_t(i));
     };
     const auto visitRun = [&](int r, int a, int b) __attribute__((always_inline)) {
       a = std::max(a, q.c0);
@@ -465,14 +454,11 @@ bool RobotGrid::VisitNearestFirst(double x, double y, double reach, const Cone& 
         for (int k = EntriesAtOnce; k < count; ++k) entries[fill + k] = begin + k;
       fill += count;
     }
-    for (int k = 0; k < fill; ++k) {
-      const auto i = std::size_t(entries[k]);
-      visit(int(packedSlot_[i]), packedX_[i], packedY_[i], packedRadius_[i]);
-    }
+    for (int k = 0; k < fill; ++k) visitEntry(std::size_t(entries[k]));
     if (!done) until = std::min(limit, double(stop()));
   };
   // Narrowed to the cone, the interior steps its sector holds, as far as they go.
-  if (byRows && next < interior && cone.half >= SectorHalfLow && cone.half <= SectorHalf && SectorsReady()) {
+  if (next < interior && cone.half >= SectorHalfLow && cone.half <= SectorHalf && SectorsReady()) {
     const int sector = std::clamp(int(cone.centre / SectorWidth), 0, SectorCount - 1);
     const int within = std::min(inner, SectorSpan);
     std::size_t at = std::size_t(sectorNear_[std::size_t(sector)]);
