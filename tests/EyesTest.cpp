@@ -434,6 +434,9 @@ TEST_F(EyesTest, TheGridSeesWhatThePlainLoopSeesAtEveryEdgeOfEvenlySpacedEyes) {
   const Case cases[] = {
       {"straight eyes", 1.0, 0, 0},
       {"eyes whose view runs through direction 0", 0.3, 0, 0},
+      {"straight eyes of a heading just short of a turn", 6.283, 0, 0},
+      {"straight eyes of a heading below 0", -0.2, 0, 0},
+      {"straight eyes of a heading past a turn", 6.5, 0, 0},
       {"eyes turned alike", 2.0, 150, 0},
       {"eyes widened alike", 4.0, 0, 40},
       {"eyes narrowed alike", 5.5, 0, -30},

@@ -403,8 +403,36 @@ double RadiansOf(std::int16_t cell, double unitsPerRadian) {
   return cell == 0 ? 0.0 : double(PartOfTurn(cell)) / unitsPerRadian;
 }
 
-// The arcs of the nine eyes (index 0 is eye1, 40 degrees left of the heading).
-EyeArcs ArcsOf(const RobotRecord& rob) {
+// Whether the robot's eyes stand as they were made, none turned or widened, with a
+// heading within 0..2pi: their arcs and field of view then follow from the heading
+// alone, and the heading is the middle of the view.
+bool StandardView(const RobotRecord& rob) {
+  const auto& cells = rob.MemoryCells;
+  int turned = 0;
+  for (int k = 0; k < EyeCount; ++k) turned |= cells[SenseCell::eye1dir + k] | cells[SenseCell::eye1width + k];
+  const double aim = rob.Aim;
+  return (turned == 0) & (aim >= 0) & (aim < TwoPi);
+}
+
+// ArcsOf for a standard view: a turn and a widening of 0 change nothing (each end
+// c -+ 0 -+ EyeHalfWidth is c -+ EyeHalfWidth, a zero's sign aside), and a heading
+// within 0..2pi takes each eye's middle at most one turn round.
+EyeArcs StandardArcsOf(const RobotRecord& rob) {
+  EyeArcs arcs;
+  for (int k = 0; k < EyeCount; ++k) {
+    const double x = double(rob.Aim) + (4 - k) * EyeSpacing;
+    const double c = x < 0 ? x + TwoPi : x > TwoPi ? x - TwoPi : x;
+    Arc& arc = arcs[static_cast<std::size_t>(k)];
+    arc.from = c - EyeHalfWidth;
+    arc.to = c + EyeHalfWidth;
+    if (arc.from < 0) arc.from += TwoPi;
+    if (arc.to > TwoPi) arc.to -= TwoPi;
+  }
+  return arcs;
+}
+
+// The arcs of eyes that may be turned or widened.
+EyeArcs TurnedArcsOf(const RobotRecord& rob) {
   EyeArcs arcs;
   for (int k = 0; k < EyeCount; ++k) {
     const double turn = RadiansOf(rob.MemoryCells[SenseCell::eye1dir + k], DirUnitsPerRadian);
@@ -420,6 +448,9 @@ EyeArcs ArcsOf(const RobotRecord& rob) {
   }
   return arcs;
 }
+
+// The arcs of the nine eyes (index 0 is eye1, 40 degrees left of the heading).
+EyeArcs ArcsOf(const RobotRecord& rob) { return StandardView(rob) ? StandardArcsOf(rob) : TurnedArcsOf(rob); }
 
 // The arcs of the robot that looked last. A robot looks at many others in a row,
 // and its arcs change only with its heading and its eye cells.
@@ -661,10 +692,13 @@ struct FieldOfView {
   }
 };
 
+// How far the cone and each arc's lo..hi of a FieldOfView reach beyond the arcs.
+constexpr double ViewMargin = 1e-6;
+
 // The cone from the least to the greatest direction the arcs reach, each arc
 // measured from the middle of the middle eye (its start within -pi..pi of it).
 FieldOfView FieldOfViewOf(const EyeArcs& arcs) {
-  constexpr double Margin = 1e-6;
+  constexpr double Margin = ViewMargin;
   const Arc& middle = arcs[EyeCount / 2];
   const double middleAt = middle.from + WidthOf(middle) / 2;
   const double reference = middleAt >= TwoPi ? middleAt - TwoPi : middleAt;
@@ -708,6 +742,44 @@ FieldOfView FieldOfViewOf(const EyeArcs& arcs) {
             (std::fabs(fov.hi[at] - (fov.hi[EyeCount / 2] + shift)) <= FieldOfView::Even);
   }
   fov.even = even;
+  return fov;
+}
+
+// The field of view of a standard view (see StandardView): its centre is the
+// heading, whose cosine and sine the robot's turn has mostly kept, and each eye's
+// lo..hi and the half width are where they lie for a view of no rounding. The
+// arcs StandardArcsOf gives lie within a few roundings of 2pi (below 1e-14) of
+// that view, as FieldOfViewOf's do of the one it finds: ViewMargin dwarfs either.
+struct StandardCone {
+  double half, cosHalf, sinHalf;
+  std::array<double, EyeCount> lo, hi;
+};
+const StandardCone standardCone = [] {
+  StandardCone cone{};
+  for (int k = 0; k < EyeCount; ++k) {
+    const double middle = (EyeCount / 2 - k) * EyeSpacing;
+    cone.lo[static_cast<std::size_t>(k)] = middle - EyeHalfWidth - ViewMargin;
+    cone.hi[static_cast<std::size_t>(k)] = middle + EyeHalfWidth + ViewMargin;
+  }
+  cone.half = EyeCount / 2 * EyeSpacing + EyeHalfWidth + ViewMargin;
+  cone.cosHalf = std::cos(cone.half);
+  cone.sinHalf = std::sin(cone.half);
+  return cone;
+}();
+
+FieldOfView StandardFieldOfView(std::int16_t slot, const RobotRecord& rob) {
+  FieldOfView fov;
+  fov.all = false;
+  fov.centre = rob.Aim;
+  const Robots::HeadingCosSin heading = Robots::CosSinOfHeading(slot, rob.Aim);
+  fov.centreX = heading.cos;
+  fov.centreY = heading.sin;
+  fov.half = standardCone.half;
+  fov.cosHalf = standardCone.cosHalf;
+  fov.sinHalf = standardCone.sinHalf;
+  fov.lo = standardCone.lo;
+  fov.hi = standardCone.hi;
+  fov.even = true;
   return fov;
 }
 
@@ -787,8 +859,9 @@ class GridLook {
         cellSize_(grid.CellSize()),
         halfCell_(grid.CellSize() / 2),
         cellReach_(grid.CellSize() * std::sqrt(0.5) + maxRadius_),
-        arcs_(ArcsOf(rob_)),
-        fov_(FieldOfViewOf(arcs_)),
+        standard_(StandardView(rob_)),
+        arcs_(standard_ ? StandardArcsOf(rob_) : TurnedArcsOf(rob_)),
+        fov_(standard_ ? StandardFieldOfView(a, rob_) : FieldOfViewOf(arcs_)),
         focus_(FocusEye(rob_)) {
     lowered_[static_cast<std::size_t>(focus_)] = 1.000001;
     Refresh();
@@ -963,6 +1036,7 @@ class GridLook {
   const int last_;
   const std::int16_t rangeFactor_;
   const double ox_, oy_, range_, maxRadius_, cellSize_, halfCell_, cellReach_;
+  const bool standard_;
   const EyeArcs arcs_;
   const FieldOfView fov_;
   const int focus_;
