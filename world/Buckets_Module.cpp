@@ -863,8 +863,11 @@ class GridLook {
         arcs_(standard_ ? StandardArcsOf(rob_) : TurnedArcsOf(rob_)),
         fov_(standard_ ? StandardFieldOfView(a, rob_) : FieldOfViewOf(arcs_)),
         focus_(FocusEye(rob_)) {
+    // Nothing taken yet: the focus eye's above_ is the least, and below 0 it leaves
+    // far_ and the rest at Far.
     lowered_[static_cast<std::size_t>(focus_)] = 1.000001;
-    Refresh();
+    above_[static_cast<std::size_t>(focus_)] = -1.000001;
+    lowest_ = -1.000001;
     focusTakes.clear();
     // Room for a take of every robot, so that the list never grows inside a cycle.
     if (focusTakes.capacity() < std::size_t(RobotTableSize)) focusTakes.reserve(RobotTableSize);
@@ -1006,20 +1009,25 @@ class GridLook {
     }
     bool raised = false;
     for (unsigned m = eyes; m != 0; m &= m - 1) {
-      double& best = best_[std::size_t(std::countr_zero(m))];
-      raised |= v > best;
-      best = std::max(best, v);
+      const auto k = std::size_t(std::countr_zero(m));
+      if (!(v > best_[k])) continue;
+      best_[k] = v;
+      above_[k] = v - lowered_[k];
+      raised = true;
     }
     if (raised) Refresh();
   }
 
+  // What follows from above_, worked out again only when its least has changed
+  // (half the takes leave it as it was).
   void Refresh() {
-    double lowest = Far;
-    for (int k = 0; k < EyeCount; ++k) {
-      const double above = best_[static_cast<std::size_t>(k)] - lowered_[static_cast<std::size_t>(k)];
-      above_[static_cast<std::size_t>(k)] = above;
-      lowest = above < lowest ? above : lowest;
-    }
+    // Taken pairwise, without a loop (none of above_ is NaN, so the order of the
+    // comparisons does not matter).
+    const auto least = [this](std::size_t i, std::size_t j) { return std::min(above_[i], above_[j]); };
+    static_assert(EyeCount == 9);
+    const double lowest =
+        std::min(std::min(std::min(least(0, 1), least(2, 3)), std::min(least(4, 5), least(6, 7))), above_[8]);
+    if (lowest == lowest_) return;
     lowest_ = lowest;
     far_ = lowest > 0 ? ValueScale / lowest * (1 + 1e-9) - GapOffset + rob_.Radius : Far;
     // A robot that gives more than lowest_ lies nearer than far_ plus its radius; a
