@@ -407,11 +407,17 @@ double RadiansOf(std::int16_t cell, double unitsPerRadian) {
 // heading within 0..2pi: their arcs and field of view then follow from the heading
 // alone, and the heading is the middle of the view.
 bool StandardView(const RobotRecord& rob) {
+  // The nine cells of each kind read as two words of four and one more.
+  static_assert(EyeCount == 9);
   const auto& cells = rob.MemoryCells;
-  int turned = 0;
-  for (int k = 0; k < EyeCount; ++k) turned |= cells[SenseCell::eye1dir + k] | cells[SenseCell::eye1width + k];
+  const auto turnedOrWidened = [&cells](int first) {
+    std::uint64_t words[2];
+    std::memcpy(words, &cells[std::size_t(first)], sizeof words);
+    return (words[0] | words[1]) != 0 || cells[std::size_t(first + 8)] != 0;
+  };
+  const bool turned = turnedOrWidened(SenseCell::eye1dir) || turnedOrWidened(SenseCell::eye1width);
   const double aim = rob.Aim;
-  return (turned == 0) & (aim >= 0) & (aim < TwoPi);
+  return !turned & (aim >= 0) & (aim < TwoPi);
 }
 
 // ArcsOf for a standard view: a turn and a widening of 0 change nothing (each end
