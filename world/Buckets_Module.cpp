@@ -955,14 +955,21 @@ class GridLook {
     Take(b, sight.v, eyes);
   }
 
-  // The eye cells, eyef and SeenIndex as the walk in slot order leaves them.
+  // The eye cells, eyef, SeenIndex and SeenKind as the walk in slot order, from
+  // cleared eyes, leaves them.
   void Finish() {
     auto& cells = rob_.MemoryCells;
-    for (int k = 0; k < EyeCount; ++k)
-      if (best_[static_cast<std::size_t>(k)] > 0)
-        cells[SenseCell::eye1 + k] = Robots::ClampInt(best_[static_cast<std::size_t>(k)]);
+    for (int k = 0; k < EyeCount; ++k) {
+      const double best = best_[static_cast<std::size_t>(k)];
+      cells[SenseCell::eye1 + k] = best > 0 ? Robots::ClampInt(best) : std::int16_t{0};
+    }
+    rob_.SeenKind = 0;
     const double focusBest = best_[static_cast<std::size_t>(focus_)];
-    if (!(focusBest > 0)) return;
+    if (!(focusBest > 0)) {
+      rob_.SeenIndex = 0;
+      cells[SenseCell::eyef] = 0;
+      return;
+    }
     const std::int16_t c = Robots::ClampInt(focusBest);
     int highestAbove = 0, lowestAt = 0;
     for (const FocusTake& t : focusTakes) {
@@ -1085,11 +1092,6 @@ const std::vector<CellOffset>& CellOffsetsByDistance() {
 bool EyesThroughGrid(std::int16_t a, const RobotGrid& grid, int last, std::int16_t rangeFactor) {
   if (!IsRobotSlot(a)) return false;
   const RobotRecord& rob = RobotTable[a];
-  const auto& cells = rob.MemoryCells;
-  if (rob.SeenIndex != 0 || rob.SeenKind != 0 || cells[SenseCell::eyef] != 0) return false;
-  for (int k = 0; k < EyeCount; ++k)
-    if (cells[SenseCell::eye1 + k] != 0) return false;
-
   GridLook look(a, grid, last, rangeFactor);
   const bool answered = grid.VisitNearestFirst(
       rob.Pos.X, rob.Pos.Y, look.Reach(), look.View(), [&]() __attribute__((always_inline)) { return look.StopCells(); },

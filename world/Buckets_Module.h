@@ -487,12 +487,13 @@ namespace Buckets_Module {
 // 12000 / (gap + 120) takes that value (the focus eye also takes SeenIndex and
 // eyef).
 void EyesOnRobot(std::int16_t a, std::int16_t b, std::int16_t rangeFactor);
-// Robot a's eyes, cleared, look at every robot of slots 1..last that `grid` holds,
-// and end as EyesOnRobot for each in slot order would leave them. `grid` must hold
+// Robot a's eyes look at every robot of slots 1..last that `grid` holds, and end
+// (with SeenIndex and SeenKind) as clearing them and then EyesOnRobot for each in
+// slot order would leave them, whatever they held before. `grid` must hold
 // every live robot binned at its present position and radius, and nothing else:
 // the eyes look at the grid's copy of the robots, nearest cells first, and stop
 // once no robot farther away could change what they hold. False, with nothing
-// looked at, when the grid cannot answer or the eyes are not cleared.
+// looked at, when the grid cannot answer.
 //
 // What the eyes hold after a walk in slot order depends only on which robots each
 // eye takes in: every eye ends with the largest value v* of them, rounded (c*);

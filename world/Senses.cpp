@@ -453,17 +453,17 @@ void CountDnaUsage(std::int16_t robot) {
 std::int16_t ComputeEyes(std::int16_t robot) {
   if (!IsRobotSlot(robot)) return 0;
   RobotRecord& rob = RobotTable[robot];
-  rob.SeenIndex = 0;
-  rob.SeenKind = 0;
-  rob.MemoryCells[SenseCell::eyef] = 0;
-  for (int c = SenseCell::eye1; c <= SenseCell::eye9; ++c) rob.MemoryCells[c] = 0;
-
   const int last = std::clamp<int>(HighestRobotSlot, 0, MaxRobotSlot);
   const auto look = [robot](int b) {
     if (b != robot && RobotTable[static_cast<std::size_t>(b)].Exist)
       Buckets_Module::EyesOnRobot(robot, static_cast<std::int16_t>(b), EyeRangeFactor);
   };
+  // The grid's look leaves the eyes as clearing them and the plain loop would.
   if (!VisionGridReady(robot, last) || !Buckets_Module::EyesThroughGrid(robot, visionGrid, last, EyeRangeFactor)) {
+    rob.SeenIndex = 0;
+    rob.SeenKind = 0;
+    rob.MemoryCells[SenseCell::eyef] = 0;
+    for (int c = SenseCell::eye1; c <= SenseCell::eye9; ++c) rob.MemoryCells[c] = 0;
     for (int b = 1; b <= last; ++b) look(b);
   }
   if (LiveSettings.ShapesVisible) Buckets_Module::EyesOnObstacles(robot, EyeRangeFactor);
