@@ -422,11 +422,19 @@ bool StandardView(const RobotRecord& rob) {
 
 // ArcsOf for a standard view: a turn and a widening of 0 change nothing (each end
 // c -+ 0 -+ EyeHalfWidth is c -+ EyeHalfWidth, a zero's sign aside), and a heading
-// within 0..2pi takes each eye's middle at most one turn round.
+// within 0..2pi takes each eye's middle at most one turn round. (Once a look: the
+// eyes' offsets come from a table and the loop is unrolled.)
 EyeArcs StandardArcsOf(const RobotRecord& rob) {
+  static constexpr auto offsets = [] {
+    std::array<double, EyeCount> o{};
+    for (int k = 0; k < EyeCount; ++k) o[static_cast<std::size_t>(k)] = (4 - k) * EyeSpacing;
+    return o;
+  }();
+  const double aim = rob.Aim;
   EyeArcs arcs;
+#pragma GCC unroll 9
   for (int k = 0; k < EyeCount; ++k) {
-    const double x = double(rob.Aim) + (4 - k) * EyeSpacing;
+    const double x = aim + offsets[static_cast<std::size_t>(k)];
     const double c = x < 0 ? x + TwoPi : x > TwoPi ? x - TwoPi : x;
     Arc& arc = arcs[static_cast<std::size_t>(k)];
     arc.from = c - EyeHalfWidth;
