@@ -481,28 +481,28 @@ TEST_F(EyesTest, TheGridSeesWhatThePlainLoopSeesAtTheEdgesOfTheViewInEveryDirect
   // chosen ahead for views whose middle lies within each of many sectors of
   // directions. A small robot is placed just inside and just outside either edge
   // of the whole view, near and far, for views whose middle lies on either side
-  // of every sector's bounds.
+  // of every sector's bounds, and for headings a little beyond a turn either way.
   constexpr float Radius = 20;
   LiveSettings.FieldWidth = LiveSettings.FieldHeight = 6000;
   physicstest::ClearRobots();
-  int seen = 0, looks = 0;
+  std::vector<double> aims = {-0.2, -2e-4, 2 * Pi + 2e-4, 6.5};
   for (int sector = 0; sector < 72; ++sector)
-    for (const double nudge : {-2e-4, 2e-4}) {
-      const double aim = std::fmod(sector * 5 * Degree + nudge + 2 * Pi, 2 * Pi);
-      for (const int side : {-1, 1})
-        for (const double distance : {300.0, 900.0, 1400.0})
-          for (const double overlap : {1e-3, -1e-3}) {
-            SCOPED_TRACE("aim " + std::to_string(aim) + (side < 0 ? ", right" : ", left") + " edge at " +
-                         std::to_string(distance) + ", overlap " + std::to_string(overlap));
-            Robot(1, 3000, 3000, 60, aim);
-            const double edge = aim + side * 45 * Degree;
-            RobotAt(2, 1, edge + side * (std::atan(Radius / distance) - overlap), distance, Radius);
-            const std::array<Look, 2> both = LookBothWays(1);
-            EXPECT_TRUE(both[0] == both[1]);
-            seen += both[0].cells[side < 0 ? 8 : 0] > 0;
-            ++looks;
-          }
-    }
+    for (const double nudge : {-2e-4, 2e-4}) aims.push_back(std::fmod(sector * 5 * Degree + nudge + 2 * Pi, 2 * Pi));
+  int seen = 0, looks = 0;
+  for (const double aim : aims)
+    for (const int side : {-1, 1})
+      for (const double distance : {300.0, 900.0, 1400.0})
+        for (const double overlap : {1e-3, -1e-3}) {
+          SCOPED_TRACE("aim " + std::to_string(aim) + (side < 0 ? ", right" : ", left") + " edge at " +
+                       std::to_string(distance) + ", overlap " + std::to_string(overlap));
+          Robot(1, 3000, 3000, 60, aim);
+          const double edge = aim + side * 45 * Degree;
+          RobotAt(2, 1, edge + side * (std::atan(Radius / distance) - overlap), distance, Radius);
+          const std::array<Look, 2> both = LookBothWays(1);
+          EXPECT_TRUE(both[0] == both[1]);
+          seen += both[0].cells[side < 0 ? 8 : 0] > 0;
+          ++looks;
+        }
   EXPECT_EQ(seen, looks / 2) << "the robots just inside the view are seen, those just outside are not";
 }
 
