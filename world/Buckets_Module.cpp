@@ -782,19 +782,17 @@ const StandardCone standardCone = [] {
 }();
 
 FieldOfView StandardFieldOfView(std::int16_t slot, const RobotRecord& rob) {
-  FieldOfView fov;
-  fov.all = false;
-  fov.centre = rob.Aim;
   const Robots::HeadingCosSin heading = Robots::CosSinOfHeading(slot, rob.Aim);
-  fov.centreX = heading.cos;
-  fov.centreY = heading.sin;
-  fov.half = standardCone.half;
-  fov.cosHalf = standardCone.cosHalf;
-  fov.sinHalf = standardCone.sinHalf;
-  fov.lo = standardCone.lo;
-  fov.hi = standardCone.hi;
-  fov.even = true;
-  return fov;
+  return {.all = false,
+          .centre = rob.Aim,
+          .centreX = heading.cos,
+          .centreY = heading.sin,
+          .half = standardCone.half,
+          .cosHalf = standardCone.cosHalf,
+          .sinHalf = standardCone.sinHalf,
+          .lo = standardCone.lo,
+          .hi = standardCone.hi,
+          .even = true};
 }
 
 // The direction of (x, y) as DirectionOf gives it, within 0..2pi, to within 2e-6
