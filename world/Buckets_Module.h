@@ -384,8 +384,11 @@ bool RobotGrid::VisitNearestFirst(double x, double y, double reach, const Cone& 
   int* const entries = batch_.data();
   std::size_t next = 0;
   // The entry i of the packed cells.
+  const std::int16_t* const packedSlot = packedSlot_.data();
+  const float *const packedX = packedX_.data(), *const packedY = packedY_.data(),
+                    *const packedRadius = packedRadius_.data();
   const auto visitEntry = [&](std::size_t i) __attribute__((always_inline)) {
-    visit(int(packedSlot_[i]), packedX_[i], packedY_[i], packedRadius_[i]);
+    visit(int(packedSlot[i]), packedX[i], packedY[i], packedRadius[i]);
   };
   {
     // The nearest cells row by row: of the columns a..b of row r, the run of those
