@@ -442,9 +442,14 @@ bool RobotGrid::VisitNearestFirst(double x, double y, double reach, const Cone& 
       bool searched = search(o.dx - fromX, o.dy - fromY);
       std::ptrdiff_t cell = here + o.delta;
       if constexpr (decltype(general)::value) {
+        // One unsigned comparison per bound pair: c0..c1 lie within 0..lastColumn (and
+        // r0..r1 within 0..lastRow), so a cell of the square is at the border when
+        // its column less 1 is not below lastColumn less 1 as unsigned numbers.
         const int cc = col + o.across, cr = row + o.along;
-        const bool inSquare = (cc >= q.c0) & (cc <= q.c1) & (cr >= q.r0) & (cr <= q.r1);
-        const bool border = (cc == 0) | (cr == 0) | (cc == lastColumn) | (cr == lastRow);
+        const bool inSquare =
+            (unsigned(cc - q.c0) <= unsigned(q.c1 - q.c0)) & (unsigned(cr - q.r0) <= unsigned(q.r1 - q.r0));
+        const bool border =
+            (unsigned(cc - 1) >= unsigned(lastColumn - 1)) | (unsigned(cr - 1) >= unsigned(lastRow - 1));
         searched = inSquare & (border | searched);
         cell = inSquare ? cell : here;
       }
