@@ -239,7 +239,7 @@ class RobotGrid {
   static constexpr std::size_t NearSteps = 9;
   // Scratch of VisitNearestFirst: the entries of the cells of a batch, with room
   // for every packed robot and EntriesAtOnce more.
-  static constexpr int BatchCells = 8;
+  static constexpr int BatchCells = 16;
   static constexpr int EntriesAtOnce = 4;
   mutable std::vector<int> batch_;
 };
