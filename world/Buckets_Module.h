@@ -433,12 +433,14 @@ bool RobotGrid::VisitNearestFirst(double x, double y, double reach, const Cone& 
   const auto batch = [&](const WalkStep* source, std::size_t& at, std::size_t end, auto general)
                          __attribute__((always_inline)) {
     int fill = 0;
-    for (end = std::min(end, at + BatchCells); at < end; ++at) {
+    // The steps go by least distance, so those beyond `until` end the batch.
+    end = std::min(end, at + BatchCells);
+    while (end > at && source[end - 1].least > until) {
+      --end;
+      done = true;
+    }
+    for (; at < end; ++at) {
       const WalkStep& o = source[at];
-      if (o.least > until) {
-        done = true;
-        break;
-      }
       bool searched = search(o.dx - fromX, o.dy - fromY);
       std::ptrdiff_t cell = here + o.delta;
       if constexpr (decltype(general)::value) {
