@@ -948,11 +948,15 @@ class GridLook {
     const double dx = double(x) - ox_, dy = double(y) - oy_, d2 = dx * dx + dy * dy;
     // Within reach, near enough to give more than `lowest_`, and in view, with
     // margins for the rounding of the exact tests; decided without branches, as
-    // most robots fail one test or another in no pattern.
-    const double reach = range_ + radius, t = far_ + radius;
-    const bool inReach = d2 <= reach * reach * (1 + 1e-9) + 1e-6;
-    const bool nearEnough = !(t > 0) | (d2 < t * t * (1 + 1e-9) + 1e-6);
-    if (!(inReach & nearEnough & fov_.MayMeet(dx, dy, radius) & (b != a_) & (b <= last_)) || !IsRobotSlot(b)) return;
+    // most robots fail one test or another in no pattern. The first two are one
+    // test of the distance: a robot lies within far_ plus its radius (when that is
+    // above 0, else it may lie anywhere) and within the reach, and whichever of the
+    // two bounds is the lower decides (far_ below the range makes it the first),
+    // with the same margins.
+    const double t = far_ + radius;
+    const double bound = (t > 0) & (far_ < range_) ? t : range_ + radius;
+    const bool near = d2 <= bound * bound * (1 + 1e-9) + 1e-6;
+    if (!(near & fov_.MayMeet(dx, dy, radius) & (b != a_) & (b <= last_)) || !IsRobotSlot(b)) return;
     Sighting sight;
     if (!Sight(rob_, x, y, radius, rangeFactor_, sight) || !(sight.v > lowest_)) return;
     const unsigned eyes = EyesTaking(sight, radius);

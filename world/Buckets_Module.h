@@ -239,7 +239,7 @@ class RobotGrid {
   static constexpr std::size_t NearSteps = 9;
   // Scratch of VisitNearestFirst: the entries of the cells of a batch, with room
   // for every packed robot and EntriesAtOnce more.
-  static constexpr int BatchCells = 8;
+  static constexpr int BatchCells = 16;
   static constexpr int EntriesAtOnce = 4;
   mutable std::vector<int> batch_;
 };
@@ -384,8 +384,11 @@ bool RobotGrid::VisitNearestFirst(double x, double y, double reach, const Cone& 
   int* const entries = batch_.data();
   std::size_t next = 0;
   // The entry i of the packed cells.
+  const std::int16_t* const packedSlot = packedSlot_.data();
+  const float *const packedX = packedX_.data(), *const packedY = packedY_.data(),
+                    *const packedRadius = packedRadius_.data();
   const auto visitEntry = [&](std::size_t i) __attribute__((always_inline)) {
-    visit(int(packedSlot_[i]), packedX_[i], packedY_[i], packedRadius_[i]);
+    visit(int(packedSlot[i]), packedX[i], packedY[i], packedRadius[i]);
   };
   {
     // The nearest cells row by row: of the columns a..b of row r, the run of those
@@ -430,18 +433,25 @@ bool RobotGrid::VisitNearestFirst(double x, double y, double reach, const Cone& 
   const auto batch = [&](const WalkStep* source, std::size_t& at, std::size_t end, auto general)
                          __attribute__((always_inline)) {
     int fill = 0;
-    for (end = std::min(end, at + BatchCells); at < end; ++at) {
+    // The steps go by least distance, so those beyond `until` end the batch.
+    end = std::min(end, at + BatchCells);
+    while (end > at && source[end - 1].least > until) {
+      --end;
+      done = true;
+    }
+    for (; at < end; ++at) {
       const WalkStep& o = source[at];
-      if (o.least > until) {
-        done = true;
-        break;
-      }
       bool searched = search(o.dx - fromX, o.dy - fromY);
       std::ptrdiff_t cell = here + o.delta;
       if constexpr (decltype(general)::value) {
+        // One unsigned comparison per bound pair: c0..c1 lie within 0..lastColumn (and
+        // r0..r1 within 0..lastRow), so a cell of the square is at the border when
+        // its column less 1 is not below lastColumn less 1 as unsigned numbers.
         const int cc = col + o.across, cr = row + o.along;
-        const bool inSquare = (cc >= q.c0) & (cc <= q.c1) & (cr >= q.r0) & (cr <= q.r1);
-        const bool border = (cc == 0) | (cr == 0) | (cc == lastColumn) | (cr == lastRow);
+        const bool inSquare =
+            (unsigned(cc - q.c0) <= unsigned(q.c1 - q.c0)) & (unsigned(cr - q.r0) <= unsigned(q.r1 - q.r0));
+        const bool border =
+            (unsigned(cc - 1) >= unsigned(lastColumn - 1)) | (unsigned(cr - 1) >= unsigned(lastRow - 1));
         searched = inSquare & (border | searched);
         cell = inSquare ? cell : here;
       }
