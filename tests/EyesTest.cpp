@@ -530,6 +530,45 @@ TEST_F(EyesTest, TheGridSeesRobotsBeyondTheFieldThroughTheBorderCells) {
   }
 }
 
+TEST_F(EyesTest, TheGridSeesRobotsJustBeyondTheFieldAsItSeesThoseWithin) {
+  // Robots that stray only a little beyond the field leave the border cells to the
+  // cone's test like any other cell, with room for how far they stray. Robot 2, as
+  // large as the largest, stands 14 beyond the top border, at the corner of its
+  // cell (of a border or the corner cell) farthest into robot 1's view, whose left
+  // edge its disc overlaps by 3: the cell's centre lies farther outside the view
+  // than half the cell's diagonal and the largest radius, but not farther than the
+  // room for the stray. The scene is turned to each border of a field of whole
+  // cells.
+  // Two robots take the fewest cells, 32 by 32, here of the eyes' side.
+  LiveSettings.FieldWidth = LiveSettings.FieldHeight = 5120;
+  constexpr double Centre = 2560, Cell = 160, Distance = 700, Stray = 14;
+  constexpr float Radius = 60;
+  struct Case {
+    const char* name;
+    double x;
+  };
+  const Case cases[] = {{"beyond the border", 21 * Cell - 1}, {"beyond the border in the corner cell", Cell - 1}};
+  for (const Case& c : cases)
+    for (int quarter = 0; quarter < 4; ++quarter) {
+      SCOPED_TRACE(std::string(c.name) + ", turned by " + std::to_string(quarter) + " quarters");
+      const auto place = [quarter](int slot, double x, double y, float radius, double aim) {
+        double dx = x - Centre, dy = y - Centre;
+        for (int k = 0; k < quarter; ++k) dx = std::exchange(dy, -dx);
+        Robot(slot, Centre + dx, Centre + dy, radius, aim + quarter * Pi / 2);
+      };
+      physicstest::ClearRobots();
+      // The view's left edge runs across the way from robot 2 into its cell (up
+      // and to the right, with y up), and robot 2 lies just beyond it.
+      const double across = std::atan2(Cell / 2 + Stray, Cell / 2 - 1) + Pi / 2;
+      const double towards = across + std::asin((Radius - 3) / Distance);
+      place(1, c.x - Distance * std::cos(towards), -Stray + Distance * std::sin(towards), Radius, across - 45 * Degree);
+      place(2, c.x, -Stray, Radius, 0);
+      const std::array<Look, 2> looks = LookBothWays(1);
+      EXPECT_TRUE(looks[0] == looks[1]);
+      EXPECT_GT(looks[0].cells[0], 0) << "eye 1 sees robot 2";
+    }
+}
+
 // Everything a cycle changes, compared between the two ways.
 struct WorldState {
   std::vector<RobotRecord> robots;

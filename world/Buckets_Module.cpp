@@ -81,12 +81,14 @@ void RobotGrid::Build(double cellSize) {
   columns_ = std::max(1, int(std::ceil(width / side)));
   rows_ = std::max(1, int(std::ceil(height / side)));
   head_.assign(std::size_t(columns_) * rows_, -1);
+  stray_ = strayReach_ = 0;
 
   // Linked from the highest slot down, so that the cells start out in ascending
   // slot order (Near puts its answer in slot order in any case: Relocate links at
   // the front).
   for (auto k = toBin_.size(); k-- > 0;) {
     const int i = toBin_[k];
+    TakeStray(bin_[std::size_t(i)].x, bin_[std::size_t(i)].y);
     Link(i, CellOf(bin_[std::size_t(i)].x, bin_[std::size_t(i)].y));
   }
   Pack(highest);
@@ -161,7 +163,7 @@ void RobotGrid::MakeWalk() const {
 void RobotGrid::MakeSectors() const {
   const std::vector<WalkStep>& steps = Walk();
   const auto count = std::size_t(StepsWithin(SectorSpan));
-  sectorRadius_ = std::max(1.0, 1.25 * double(maxRadius_));
+  sectorRadius_ = std::max(1.0, 1.25 * SectorReach());
   if (!std::isfinite(sectorRadius_)) sectorRadius_ = -1;
   sectorSide_ = cellSize_;
   sectorColumns_ = columns_;
@@ -216,8 +218,20 @@ bool RobotGrid::Holds(int slot) const {
   return binned && same(b.x, rob.Pos.X) && same(b.y, rob.Pos.Y) && same(b.radius, rob.Radius);
 }
 
+// A robot binned in a border cell lies up to stray_ beyond the cell's bounds on
+// either axis, so within half the diagonal and sqrt(2) stray_ of its centre; the
+// margins dwarf the rounding.
+void RobotGrid::TakeStray(float x, float y) {
+  const double beyond =
+      std::max({-double(x), -double(y), double(x) - columns_ * cellSize_, double(y) - rows_ * cellSize_});
+  if (!(beyond > stray_)) return;
+  stray_ = beyond;
+  strayReach_ = StrayCovered() ? stray_ * std::numbers::sqrt2 * (1 + 1e-9) + 1e-6 : 0;
+}
+
 void RobotGrid::Bin(int slot, const RobotRecord& rob) {
   bin_[std::size_t(slot)] = {rob.Pos.X, rob.Pos.Y, rob.Radius};
+  TakeStray(rob.Pos.X, rob.Pos.Y);
   Link(slot, CellOf(rob.Pos.X, rob.Pos.Y));
 }
 
@@ -896,15 +910,16 @@ class GridLook {
 
   // A cell, its centre at (cx, cy) from the eyes, is passed over when every robot
   // disc in it lies within the disc of radius h + maxRadius about its centre (h its
-  // half-diagonal) and that disc misses the field of view, or when its nearest point
-  // lies too far for any robot in it to give more than `lowest_` (farCell2_).
-  bool Search(double cx, double cy) const {
+  // half-diagonal, and `stray` more for a border cell) and that disc misses the
+  // field of view, or when its nearest point lies too far for any robot in it to
+  // give more than `lowest_` (farCell2_).
+  bool Search(double cx, double cy, double stray) const {
     // How far the nearest point of the cell lies across and along: (e + |e|) / 2 is
     // e when positive and 0 otherwise, taken without a branch.
     const double ex = std::fabs(cx) - halfCell_, ey = std::fabs(cy) - halfCell_;
     const double nx = 0.5 * (ex + std::fabs(ex)), ny = 0.5 * (ey + std::fabs(ey));
     const bool near = nx * nx + ny * ny < farCell2_;
-    return near & fov_.MayMeet(cx, cy, cellReach_);
+    return near & fov_.MayMeet(cx, cy, cellReach_ + stray);
   }
 
   // The run of a row of cells for Search: given the offset cy of the centres of the
@@ -1106,7 +1121,7 @@ bool EyesThroughGrid(std::int16_t a, const RobotGrid& grid, int last, std::int16
   const bool answered = grid.VisitNearestFirst(
       rob.Pos.X, rob.Pos.Y, look.Reach(), look.View(), [&]() __attribute__((always_inline)) { return look.StopCells(); },
       [&](double cy, double& lo, double& hi) __attribute__((always_inline)) { return look.Span(cy, lo, hi); },
-      [&](double cx, double cy) __attribute__((always_inline)) { return look.Search(cx, cy); },
+      [&](double cx, double cy, double stray) __attribute__((always_inline)) { return look.Search(cx, cy, stray); },
       [&](int b, float x, float y, float radius) __attribute__((always_inline)) { look.Visit(b, x, y, radius); });
   if (!answered) return false;
   look.Finish();

@@ -88,9 +88,13 @@ class RobotGrid {
   // lie (which holds as well for the cells at the border of the grid, where the
   // robots beyond the field are binned too). The visit ends before the first cell
   // whose least distance exceeds `stop()` cell sides (no later cell lies nearer);
-  // `stop` is asked again after every few cells. Every cell at the border of the
-  // grid is searched (its robots may lie outside it); any other is searched when
-  // `search(cx, cy)`, given the offset of the cell's centre from (x, y), says so.
+  // `stop` is asked again after every few cells. A cell is searched when
+  // `search(cx, cy, stray)`, given the offset of the cell's centre from (x, y) and
+  // how far beyond half its diagonal and the largest radius the discs of its robots
+  // may reach from its centre (0 but for a border cell, whose robots may lie
+  // beyond its bounds), says so; every cell at the border of the grid is searched
+  // whatever it says when (x, y) lies outside the grid or the robots stray far
+  // beyond the border cells.
   // `visit(slot, x, y, radius)` is called for every binned robot of a cell searched,
   // with its binned position and radius, in no order of slots. False, with nothing
   // visited, when the grid cannot answer (as for Near) or the search spans more than
@@ -101,8 +105,10 @@ class RobotGrid {
   // row's cells from (x, y), gives the offsets lo..hi of the centres of the cells
   // `search` could take in that row, false for none (`search` takes none outside
   // it). `search` must also pass over every cell whose centre lies more than half
-  // a cell's diagonal and the largest radius outside `cone` (apex at (x, y), by the
-  // measure of ConeGap): the visit may leave such cells out without asking.
+  // a cell's diagonal, the largest radius and `stray` outside `cone` (apex at (x,
+  // y), by the measure of ConeGap): the visit may leave such cells out without
+  // asking. A border cell's robots lie beyond its bounds only on the grid's far
+  // side from a point within the grid, so no nearer to it than the cell.
   template <class Stop, class Span, class Search, class Visit>
   bool VisitNearestFirst(double x, double y, double reach, const Cone& cone, Stop&& stop, Span&& span,
                          Search&& search, Visit&& visit) const;
@@ -153,6 +159,15 @@ class RobotGrid {
   }
   void Link(int slot, int cell);
   void Unlink(int slot);
+
+  // How far the binned robots lie beyond the grid on either axis, at most (0 when
+  // none does), and the room a border cell's search keeps for it, up to StrayLimit
+  // cell sides (0 when they stray farther: the border cells are then searched
+  // whatever `search` says).
+  static constexpr double StrayLimit = 0.25;
+  void TakeStray(float x, float y);
+  double stray_ = 0, strayReach_ = 0;
+  bool StrayCovered() const { return stray_ <= StrayLimit * cellSize_; }
 
   bool built_ = false;
   int builtHighest_ = 0;
@@ -211,7 +226,7 @@ class RobotGrid {
   // SectorCount sectors of directions, those that `search` could take for some
   // point of the cell where the walk starts, some cone whose centre lies in the
   // sector and whose half width lies within SectorHalfLow..SectorHalf, and a
-  // largest radius up to sectorRadius_ (see MakeSectors), one sector after
+  // radius and stray up to sectorRadius_ (see MakeSectors), one sector after
   // another in sectorWalk_, each in the order of the walk: sectorNear_[k] is
   // sector k's first after the NearSteps, and sectorWithin_[k][c] the end of its
   // steps among the first StepsWithin(c).
@@ -228,12 +243,15 @@ class RobotGrid {
   // Whether the sectors serve the grid as it is, made again when they were made
   // for another cell or a largest radius beyond the present one (or far above it).
   bool SectorsReady() const {
-    if (sectorSide_ != cellSize_ || sectorColumns_ != columns_ || !(maxRadius_ <= sectorRadius_) ||
-        maxRadius_ * 2 < sectorRadius_)
+    const double radius = SectorReach();
+    if (sectorSide_ != cellSize_ || sectorColumns_ != columns_ || !(radius <= sectorRadius_) ||
+        radius * 2 < sectorRadius_)
       MakeSectors();
-    return maxRadius_ <= sectorRadius_;
+    return radius <= sectorRadius_;
   }
   void MakeSectors() const;
+  // The radius the sectors must be made for: the largest, and room for the stray.
+  double SectorReach() const { return double(maxRadius_) + strayReach_; }
   // The offsets of least distance 0: the first nine (the cell of the point and the
   // eight around it).
   static constexpr std::size_t NearSteps = 9;
@@ -364,13 +382,16 @@ bool RobotGrid::VisitNearestFirst(double x, double y, double reach, const Cone& 
       const int cc = col + o.across, cr = row + o.along;
       if ((cc < q.c0) | (cc > q.c1) | (cr < q.r0) | (cr > q.r1)) continue;
       const bool border = (cc == 0) | (cr == 0) | (cc == lastColumn) | (cr == lastRow);
-      if (!border && !search(o.dx - fromX, o.dy - fromY)) continue;
+      if (!border && !search(o.dx - fromX, o.dy - fromY, 0.0)) continue;
       for (int s = head_[std::size_t(here + o.delta)]; s != -1; s = next_[std::size_t(s)])
         visit(s, bin_[std::size_t(s)].x, bin_[std::size_t(s)].y, bin_[std::size_t(s)].radius);
       until = std::min(limit, double(stop()));
     }
     return true;
   }
+  // The border cells are left to `search` like the others when (x, y) lies within
+  // the grid and their robots stray little.
+  const bool open = StrayCovered() && x >= 0 && y >= 0 && x / cellSize_ < columns_ && y / cellSize_ < rows_;
   // The first `interior` steps reach cells that lie within the square and off the
   // border (at most `inner` cells away on either axis), which spares those tests.
   const int inner = std::min({col - q.c0, q.c1 - col, row - q.r0, q.r1 - row, col - 1, lastColumn - 1 - col, row - 1,
@@ -430,7 +451,10 @@ bool RobotGrid::VisitNearestFirst(double x, double y, double reach, const Cone& 
     until = std::min(limit, double(stop()));
   }
   bool done = false;
-  const auto batch = [&](const WalkStep* source, std::size_t& at, std::size_t end, auto general)
+  // The tests a batch makes of its cells beyond `search`: none (Interior), whether
+  // they lie in the square (Square), and also whether at the border (General).
+  enum Tests { Interior, Square, General };
+  const auto batch = [&](const WalkStep* source, std::size_t& at, std::size_t end, auto tests)
                          __attribute__((always_inline)) {
     int fill = 0;
     // The steps go by least distance, so those beyond `until` end the batch.
@@ -441,9 +465,11 @@ bool RobotGrid::VisitNearestFirst(double x, double y, double reach, const Cone& 
     }
     for (; at < end; ++at) {
       const WalkStep& o = source[at];
-      bool searched = search(o.dx - fromX, o.dy - fromY);
+      bool searched;
       std::ptrdiff_t cell = here + o.delta;
-      if constexpr (decltype(general)::value) {
+      if constexpr (decltype(tests)::value == Interior) {
+        searched = search(o.dx - fromX, o.dy - fromY, 0.0);
+      } else {
         // One unsigned comparison per bound pair: c0..c1 lie within 0..lastColumn (and
         // r0..r1 within 0..lastRow), so a cell of the square is at the border when
         // its column less 1 is not below lastColumn less 1 as unsigned numbers.
@@ -452,7 +478,11 @@ bool RobotGrid::VisitNearestFirst(double x, double y, double reach, const Cone& 
             (unsigned(cc - q.c0) <= unsigned(q.c1 - q.c0)) & (unsigned(cr - q.r0) <= unsigned(q.r1 - q.r0));
         const bool border =
             (unsigned(cc - 1) >= unsigned(lastColumn - 1)) | (unsigned(cr - 1) >= unsigned(lastRow - 1));
-        searched = inSquare & (border | searched);
+        if constexpr (decltype(tests)::value == General)
+          searched = border | search(o.dx - fromX, o.dy - fromY, 0.0);
+        else
+          searched = search(o.dx - fromX, o.dy - fromY, border ? strayReach_ : 0.0);
+        searched &= inSquare;
         cell = inSquare ? cell : here;
       }
       const int begin = starts[cell];
@@ -467,18 +497,30 @@ bool RobotGrid::VisitNearestFirst(double x, double y, double reach, const Cone& 
     for (int k = 0; k < fill; ++k) visitEntry(std::size_t(entries[k]));
     if (!done) until = std::min(limit, double(stop()));
   };
-  // Narrowed to the cone, the interior steps its sector holds, as far as they go.
-  if (next < interior && cone.half >= SectorHalfLow && cone.half <= SectorHalf && SectorsReady()) {
+  using InteriorTests = std::integral_constant<Tests, Interior>;
+  using SquareTests = std::integral_constant<Tests, Square>;
+  using GeneralTests = std::integral_constant<Tests, General>;
+  // Narrowed to the cone, the interior steps its sector holds, as far as they go;
+  // when open, the rest of its steps too, tested against the square.
+  if ((open || next < interior) && cone.half >= SectorHalfLow && cone.half <= SectorHalf && SectorsReady()) {
     const int sector = std::clamp(int(cone.centre / SectorWidth), 0, SectorCount - 1);
-    const int within = std::min(inner, SectorSpan);
+    int within = std::clamp(inner, 1, SectorSpan);
     std::size_t at = std::size_t(sectorNear_[std::size_t(sector)]);
     const auto end = std::size_t(sectorWithin_[std::size_t(sector)][std::size_t(within)]);
-    while (!done && at < end) batch(sectorWalk_.data(), at, end, std::false_type{});
+    while (!done && at < end) batch(sectorWalk_.data(), at, end, InteriorTests{});
+    if (open && within < SectorSpan) {
+      const auto last = std::size_t(sectorWithin_[std::size_t(sector)][SectorSpan]);
+      while (!done && at < last) batch(sectorWalk_.data(), at, last, SquareTests{});
+      within = SectorSpan;
+    }
     if (done) return true;
-    next = std::size_t(StepsWithin(within));
+    next = std::max(next, std::size_t(StepsWithin(within)));
   }
-  while (!done && next < interior) batch(steps.data(), next, interior, std::false_type{});
-  while (!done && next < steps.size()) batch(steps.data(), next, steps.size(), std::true_type{});
+  while (!done && next < interior) batch(steps.data(), next, interior, InteriorTests{});
+  if (open)
+    while (!done && next < steps.size()) batch(steps.data(), next, steps.size(), SquareTests{});
+  else
+    while (!done && next < steps.size()) batch(steps.data(), next, steps.size(), GeneralTests{});
   return true;
 }
 
