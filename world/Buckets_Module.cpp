@@ -88,8 +88,20 @@ void RobotGrid::Build(double cellSize) {
   // the front).
   for (auto k = toBin_.size(); k-- > 0;) {
     const int i = toBin_[k];
-    TakeStray(bin_[std::size_t(i)].x, bin_[std::size_t(i)].y);
     Link(i, CellOf(bin_[std::size_t(i)].x, bin_[std::size_t(i)].y));
+  }
+  // A robot beyond the grid is binned in a border cell, so only those are read.
+  const auto takeStrays = [this](int cell) {
+    for (int s = head_[std::size_t(cell)]; s != -1; s = next_[std::size_t(s)])
+      TakeStray(bin_[std::size_t(s)].x, bin_[std::size_t(s)].y);
+  };
+  for (int c = 0; c < columns_; ++c) {
+    takeStrays(c);
+    if (rows_ > 1) takeStrays((rows_ - 1) * columns_ + c);
+  }
+  for (int r = 1; r < rows_ - 1; ++r) {
+    takeStrays(r * columns_);
+    if (columns_ > 1) takeStrays(r * columns_ + columns_ - 1);
   }
   Pack(highest);
   builtHighest_ = highest;
